@@ -1,0 +1,18 @@
+option(WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+
+function(project_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${WARNINGS_AS_ERRORS}>:/WX>)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+                           $<$<BOOL:${WARNINGS_AS_ERRORS}>:-Werror>)
+  endif()
+endfunction()
+
+# One console program: <name>/main.cpp over the common library.
+function(console_program name)
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE common)
+  project_warnings(${name})
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+endfunction()

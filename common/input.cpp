@@ -1,0 +1,51 @@
+#include "input.hpp"
+
+#include "sysio.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+long read_fd(void* context, char* buffer, std::size_t size)
+{
+    return sys_read(*static_cast<int*>(context), buffer, size);
+}
+
+} // namespace
+
+Input::Input(int fd) : Input(read_fd, &fd_) { fd_ = fd; }
+
+Input::Input(Source source, void* context)
+    : source_(source), context_(context), cursor_(buffer_), limit_(buffer_)
+{
+    *limit_ = '\0';
+}
+
+bool Input::more()
+{
+    if (ended_)
+        return false;
+    std::size_t kept = static_cast<std::size_t>(limit_ - cursor_);
+    if (cursor_ != buffer_) {
+        std::memmove(buffer_, cursor_, kept);
+        cursor_ = buffer_;
+        limit_ = buffer_ + kept;
+    }
+    if (kept == capacity)
+        return false; // never happens: no number is kept this long
+    for (;;) {
+        long got = source_(context_, limit_, capacity - kept);
+        if (got > 0) {
+            limit_ += got;
+            *limit_ = '\0';
+            return true;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error_ = errno;
+        ended_ = true;
+        return false;
+    }
+}

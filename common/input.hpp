@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+
+// Characters from standard input (or any other source), read in large
+// blocks. A read from a terminal returns after each line, so a number
+// typed and Enter is taken at once; a pipe or file fills the buffer.
+//
+// The characters not yet taken lie in [cursor(), limit()); *limit() is
+// always '\0', a sentinel that stops every scan at the end of the buffer.
+class Input {
+public:
+    // Reads at most `size` bytes into `buffer`: the count read, 0 at the
+    // end of the input, -1 on an error (with errno set).
+    using Source = long (*)(void* context, char* buffer, std::size_t size);
+
+    explicit Input(int fd);
+    Input(Source source, void* context);
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    const char* cursor() const { return cursor_; }
+    const char* limit() const { return limit_; }
+    void take(const char* to) { cursor_ = to; }
+
+    // Reads more characters after limit(), keeping those from cursor()
+    // on (pointers into the buffer move). False at the end of the input
+    // or on a read error.
+    bool more();
+
+    // errno of the read that failed, 0 if the input simply ended.
+    int error() const { return error_; }
+
+private:
+    static constexpr std::size_t capacity = 64 * 1024;
+
+    Source source_;
+    void* context_;
+    int fd_ = -1;
+    const char* cursor_;
+    char* limit_;
+    int error_ = 0;
+    bool ended_ = false;
+    char buffer_[capacity + 1];
+};

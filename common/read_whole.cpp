@@ -1,0 +1,39 @@
+#include "read_whole.hpp"
+
+#include "space.hpp"
+
+ReadStatus read_whole(Input& in, std::int32_t& value)
+{
+    if (ReadStatus s = skip_space(in); s != ReadStatus::ok)
+        return s;
+
+    const char* p = in.cursor();
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') {
+        in.take(++p);
+        if (p == in.limit() && !in.more())
+            return in.error() ? ReadStatus::failed : ReadStatus::invalid;
+        p = in.cursor();
+    }
+    if (!is_digit(*p))
+        return ReadStatus::invalid;
+
+    // Unsigned arithmetic wraps modulo 2^32, which is the reading wanted.
+    std::uint32_t magnitude = 0;
+    for (;;) {
+        while (is_digit(*p))
+            magnitude = magnitude * 10 + static_cast<std::uint32_t>(*p++ - '0');
+        in.take(p);
+        // The sentinel at the end of the buffer stopped the scan: the
+        // digits may go on in the next block.
+        if (p != in.limit() || !in.more())
+            break;
+        p = in.cursor();
+    }
+    if (in.error())
+        return ReadStatus::failed;
+    if (negative)
+        magnitude = 0u - magnitude;
+    value = static_cast<std::int32_t>(magnitude);
+    return ReadStatus::ok;
+}

@@ -1,0 +1,34 @@
+// halfprod: reads a triangle's base and height, prints its area as
+// fixed-point text, then waits for a key press at the console.
+#include "diagnostics.hpp"
+#include "fixed_text.hpp"
+#include "input.hpp"
+#include "key_wait.hpp"
+#include "output.hpp"
+#include "read_single.hpp"
+
+#include <cmath>
+
+int main()
+{
+    program_name = "halfprod";
+    Input in(0);
+    Output out;
+
+    float base, height;
+    bool read = was_read(read_single(in, base), in, "the base", "a number") &&
+                was_read(read_single(in, height), in, "the height", "a number");
+    if (read) {
+        // Exact: a product of two floats fits a double, and so does its half.
+        double area = double{base} * double{height} / 2;
+        // Infinity times zero is the indefinite value, whatever NaN the CPU makes.
+        out.print(FixedText(std::isnan(area) ? indefinite_value() : area).text());
+    }
+
+    // The console window stays readable after an error too.
+    int signal = wait_for_key();
+    int status = finish(out, read ? 0 : 1);
+    if (signal != 0)
+        end_by_signal(signal);
+    return status;
+}
