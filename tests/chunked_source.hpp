@@ -1,0 +1,25 @@
+#pragma once
+#include "input.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+// Text fed to an Input a few bytes per read, so that numbers straddle
+// the reader's refills the way they do at the end of a large block.
+struct ChunkedSource {
+    std::string text;
+    std::size_t chunk = 1;
+    std::size_t at = 0;
+    int reads = 0;
+
+    static long read(void* context, char* buffer, std::size_t size)
+    {
+        auto& self = *static_cast<ChunkedSource*>(context);
+        ++self.reads;
+        std::size_t n = std::min({size, self.chunk, self.text.size() - self.at});
+        std::memcpy(buffer, self.text.data() + self.at, n);
+        self.at += n;
+        return static_cast<long>(n);
+    }
+};

@@ -1,0 +1,147 @@
+#include "fixed_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string fixed(double v) { return std::string(FixedText(v).text()); }
+
+double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+
+struct FixedCase {
+    double value;
+    const char* text;
+};
+
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.text; }
+
+class Fixed : public testing::TestWithParam<FixedCase> {};
+
+TEST_P(Fixed, Prints) { EXPECT_EQ(fixed(GetParam().value), GetParam().text); }
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Fixed,
+    testing::Values(
+        FixedCase{6.0, "6.000000"}, FixedCase{-6.0, "-6.000000"}, FixedCase{1.5, "1.500000"},
+        FixedCase{0.5, "0.500000"}, FixedCase{12.705000114440918, "12.705000"},
+        FixedCase{280.43999493122101, "280.439995"}, FixedCase{2147483647.0, "2147483647.000000"},
+        FixedCase{-2147483648.0, "-2147483648.000000"}, FixedCase{4.0 / 3.0, "1.333333"},
+        FixedCase{2.0 / 3.0, "0.666667"},
+        // Ties at the seventh decimal round away from zero.
+        FixedCase{0.0078125, "0.007813"}, FixedCase{-0.0078125, "-0.007813"},
+        FixedCase{0.0000005, "0.000000"}, // the double is 4.99999999999999977e-7
+        FixedCase{2.5e-7, "0.000000"}, FixedCase{9.9999995, "9.999999"}, FixedCase{9.9999996, "10.000000"},
+        FixedCase{std::nextafter(0.0078125, 0.0), "0.007812"},
+        FixedCase{std::nextafter(0.0078125, 1.0), "0.007813"},
+        // The sixth decimal comes from the 17-digit form, not the exact
+        // value: 1073741824.0000154972... is 1073741824.0000155 at 17 digits.
+        FixedCase{1073741824.0000154972076416015625, "1073741824.000016"},
+        FixedCase{0.1, "0.100000"}, FixedCase{1e-7, "0.000000"}, FixedCase{-1e-7, "-0.000000"},
+        FixedCase{-4.9e-324, "-0.000000"}, FixedCase{4.9e-324, "0.000000"},
+        // 12 or more integer digits: positions past the 17th print 0.
+        FixedCase{123456789012.34567, "123456789012.345670"},
+        FixedCase{123456790528.0, "123456790528.000000"},
+        FixedCase{999999999999.9999, "999999999999.999880"},
+        FixedCase{1234567890123456789.0, "1234567890123456800.000000"},
+        FixedCase{9007199254740993.0, "9007199254740992.000000"},
+        FixedCase{99999999999999999.0, "100000000000000000.000000"},
+        FixedCase{0.1 + 0.2, "0.300000"}, FixedCase{1e15 + 0.3, "1000000000000000.300000"},
+        FixedCase{std::numeric_limits<double>::max(),
+                  "179769313486231570000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                  "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                  "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                  "000000000000000000000.000000"},
+        // Zeros and the markers.
+        FixedCase{0.0, "0.000000"}, FixedCase{-0.0, "0.000000"}, FixedCase{inf, "1.#INF00"},
+        FixedCase{-inf, "-1.#INF00"}, FixedCase{from_bits(0xfff8000000000000), "-1.#IND00"},
+        FixedCase{from_bits(0x7ff8000000000000), "1.#QNAN0"}, FixedCase{from_bits(0xfff8000000000001), "-1.#QNAN0"},
+        FixedCase{from_bits(0x7ff0000000000001), "1.#SNAN0"}, FixedCase{from_bits(0xfff4000000000000), "-1.#SNAN0"}));
+
+TEST(FixedText, IndefiniteValueIsTheNegativeQuietNaN)
+{
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(indefinite_value()), 0xfff8000000000000u);
+    EXPECT_EQ(fixed(indefinite_value()), "-1.#IND00");
+}
+
+// An independent reference: glibc's printf writes the exact decimal
+// expansion when asked for enough digits (767 significant digits at most
+// for a double); the two rounding steps are then done on that text.
+std::string reference(double v)
+{
+    char exact[1000];
+    std::snprintf(exact, sizeof exact, "%.780e", std::fabs(v));
+    std::string digits;
+    const char* p = exact;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            digits += *p;
+    int exponent = std::atoi(p + 1); // of digits[0]
+
+    // Step 1: 17 significant digits, half up on the 18th.
+    std::string d = digits.substr(0, 17);
+    if (digits[17] >= '5') {
+        int i = 16;
+        while (i >= 0 && d[i] == '9')
+            d[i--] = '0';
+        if (i < 0) {
+            d.insert(0, 1, '1');
+            d.pop_back();
+            ++exponent;
+        } else {
+            ++d[i];
+        }
+    }
+    // Lay the digits out at their places, from the larger of 10^exponent
+    // and 10^0 down to 10^-7.
+    int top = std::max(exponent, 0);
+    std::string places; // places[k] is the digit of 10^(top - k)
+    for (int power = top; power >= -7; --power) {
+        int index = exponent - power;
+        places += index >= 0 && index < 17 ? d[index] : '0';
+    }
+    // Step 2: six decimals by the seventh alone.
+    bool up = places.back() >= '5';
+    places.pop_back();
+    for (int i = static_cast<int>(places.size()) - 1; up && i >= 0; --i) {
+        up = places[i] == '9';
+        places[i] = up ? '0' : places[i] + 1;
+    }
+    if (up)
+        places.insert(0, 1, '1');
+    std::string integer = places.substr(0, places.size() - 6);
+    integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
+    std::string text = std::signbit(v) ? "-" : "";
+    return text.append(integer).append(".").append(places, places.size() - 6);
+}
+
+TEST(FixedTextReference, AgreesOnRandomDoublesOfEveryMagnitude)
+{
+    std::mt19937_64 random(20261222);
+    int checked = 0;
+    auto check = [&](double v) {
+        if (!std::isfinite(v) || v == 0)
+            return;
+        ASSERT_EQ(fixed(v), reference(v)) << std::hexfloat << v;
+        ++checked;
+    };
+    for (int i = 0; i < 40000; ++i) {
+        check(from_bits(random()));                                          // every exponent alike
+        check(from_bits(random() >> 12));                                    // subnormals
+        check(std::ldexp(static_cast<double>(random() >> 11), -(int)(random() % 80))); // near the six decimals
+        check(std::ldexp(static_cast<double>(random() >> (11 + random() % 40)), -(int)(random() % 24))); // ties
+        check(static_cast<double>(random() >> (random() % 64)) / 1e6);
+    }
+    EXPECT_GT(checked, 150000);
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "process.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+void check(bool ok, const char* what)
+{
+    if (!ok)
+        throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+void write_all(int fd, const std::string& text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        long n = ::write(fd, text.data() + at, text.size() - at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        check(n > 0, "write");
+        at += static_cast<std::size_t>(n);
+    }
+}
+
+Outcome collect(int pid)
+{
+    Outcome r;
+    int status;
+    while (waitpid(pid, &status, 0) < 0)
+        check(errno == EINTR, "waitpid");
+    if (WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    else
+        r.signal = WTERMSIG(status);
+    return r;
+}
+
+[[noreturn]] void exec(const std::string& path)
+{
+    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+} // namespace
+
+Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options)
+{
+    int in[2], out[2], err[2];
+    check(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
+    int pid = fork();
+    check(pid >= 0, "fork");
+    if (pid == 0) {
+        setsid(); // no controlling terminal
+        int input_fd = options.stdin_file.empty() ? in[0] : open(options.stdin_file.c_str(), O_RDONLY);
+        int output_fd = options.stdout_file.empty() ? out[1] : open(options.stdout_file.c_str(), O_WRONLY);
+        dup2(input_fd, 0);
+        dup2(output_fd, 1);
+        dup2(err[1], 2);
+        for (int fd = 3; fd < 64; ++fd)
+            close(fd);
+        exec(path);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    // The program may stop reading early; the rest of the input is then lost.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread feeder([&] {
+        std::size_t at = 0;
+        while (at < input.size()) {
+            long n = ::write(in[1], input.data() + at, input.size() - at);
+            if (n <= 0 && errno != EINTR)
+                break;
+            if (n > 0)
+                at += static_cast<std::size_t>(n);
+        }
+        close(in[1]);
+    });
+    std::string got_out, got_err;
+    struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int open_fds = 2;
+    while (open_fds > 0) {
+        if (poll(fds, 2, -1) < 0 && errno == EINTR)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buffer[65536];
+            long n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                (i == 0 ? got_out : got_err).append(buffer, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_fds;
+            }
+        }
+    }
+    feeder.join();
+    Outcome r = collect(pid);
+    r.out = std::move(got_out);
+    r.err = std::move(got_err);
+    return r;
+}
+
+Pty::Pty()
+{
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    check(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0, "pseudo-terminal");
+    terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    check(terminal >= 0, "open terminal side");
+}
+
+Pty::~Pty()
+{
+    if (pid > 0 && still_running()) {
+        kill(pid, SIGKILL);
+        collect(pid);
+    }
+    close(terminal);
+    close(master);
+}
+
+void Pty::start(const std::string& path, const std::string* pipe_stdin, const std::string& stdout_file)
+{
+    int in[2] = {-1, -1};
+    if (pipe_stdin)
+        check(pipe(in) == 0, "pipe");
+    pid = fork();
+    check(pid >= 0, "fork");
+    if (pid == 0) {
+        setsid();
+        ioctl(terminal, TIOCSCTTY, 0);
+        dup2(pipe_stdin ? in[0] : terminal, 0);
+        dup2(stdout_file.empty() ? terminal : open(stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        dup2(terminal, 2);
+        for (int fd = 3; fd < 64; ++fd)
+            close(fd);
+        exec(path);
+    }
+    if (pipe_stdin) {
+        close(in[0]);
+        write_all(in[1], *pipe_stdin);
+        close(in[1]);
+    }
+}
+
+void Pty::type(const std::string& keys) { write_all(master, keys); }
+
+std::string Pty::read_screen_until(const std::string& text)
+{
+    while (screen.find(text) == std::string::npos) {
+        char buffer[4096];
+        long n = ::read(master, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        check(n > 0, "read the screen");
+        screen.append(buffer, static_cast<std::size_t>(n));
+    }
+    return screen;
+}
+
+unsigned long Pty::lflag()
+{
+    struct termios mode;
+    check(tcgetattr(terminal, &mode) == 0, "tcgetattr");
+    return mode.c_lflag;
+}
+
+void Pty::wait_until_raw()
+{
+    while (lflag() & ICANON)
+        usleep(2000);
+}
+
+bool Pty::still_running()
+{
+    siginfo_t info = {};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return false;
+    return info.si_pid == 0;
+}
+
+Outcome Pty::wait()
+{
+    Outcome r = collect(pid);
+    pid = -1;
+    // Whatever the program wrote last is still in the master's queue.
+    int pending = 0;
+    while (ioctl(master, FIONREAD, &pending) == 0 && pending > 0) {
+        char buffer[4096];
+        long n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        screen.append(buffer, static_cast<std::size_t>(n));
+    }
+    return r;
+}
+
+void Pty::terminate(int signal) { kill(pid, signal); }
+
+int Pty::queued_input()
+{
+    int pending = -1;
+    check(ioctl(terminal, FIONREAD, &pending) == 0, "FIONREAD");
+    return pending;
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Runs a built program as a user would, in a session of its own with no
+// controlling terminal unless a test hands it one.
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1; // exit status, or -1 if ended by a signal
+    int signal = 0;
+};
+
+struct RunOptions {
+    std::string stdin_file;  // read standard input from this file instead of a pipe
+    std::string stdout_file; // write standard output to this file instead of a pipe
+};
+
+Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options = {});
+
+// A pseudo-terminal owned by the test: the program runs with it as its
+// controlling terminal; the test types on the master side and reads the
+// screen. The test keeps the terminal side open too, to look at its
+// mode and at what is left in its input queue.
+class Pty {
+public:
+    Pty();
+    ~Pty();
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    // Starts the program on the terminal. Standard input and output are
+    // the terminal unless pipe_stdin / stdout_file say otherwise.
+    void start(const std::string& path, const std::string* pipe_stdin = nullptr,
+               const std::string& stdout_file = "");
+
+    void type(const std::string& keys);
+    std::string read_screen_until(const std::string& text); // what has appeared, once it holds text
+    void wait_until_raw();                                  // until the program has switched the mode
+    bool still_running();
+    Outcome wait();
+    void terminate(int signal);
+
+    unsigned long lflag();        // local mode flags of the terminal now
+    int queued_input();           // bytes waiting in the terminal's input queue
+
+    int master = -1;
+    int terminal = -1;
+    int pid = -1;
+    std::string screen;
+};

@@ -1,0 +1,160 @@
+#include "chunked_source.hpp"
+#include "read_single.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct SingleCase {
+    std::string input;
+    ReadStatus status;
+    float value;
+    std::string rest;
+};
+
+void PrintTo(const SingleCase& c, std::ostream* os) { *os << '"' << c.input.substr(0, 40) << '"'; }
+
+class ReadSingle : public testing::TestWithParam<SingleCase> {};
+
+TEST_P(ReadSingle, ReadsAndLeavesTheRest)
+{
+    const SingleCase& c = GetParam();
+    for (std::size_t chunk : {1, 7, 4096}) {
+        ChunkedSource source{c.input, chunk};
+        Input in(ChunkedSource::read, &source);
+        float value = 12345;
+        EXPECT_EQ(read_single(in, value), c.status) << "chunk " << chunk;
+        if (c.status == ReadStatus::ok) { // bit for bit: the sign of zero counts
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(c.value))
+                << value << " chunk " << chunk;
+        }
+        std::string rest(in.cursor(), in.limit());
+        rest += source.text.substr(source.at);
+        EXPECT_EQ(rest, c.rest) << "chunk " << chunk;
+    }
+}
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+const float smallest = std::numeric_limits<float>::denorm_min();
+
+// 349 characters of 0.000...0, then a 1 that the limit leaves unread.
+const std::string zeros_then_one = std::string("0.").append(347, '0') + "1";
+const std::string long_one = std::string("1").append(348, '0'); // 10^348: all 349 taken
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadSingle,
+    testing::Values(
+        SingleCase{"3", ReadStatus::ok, 3.0f, ""},
+        SingleCase{" \t\n\v\f\r3.5 x", ReadStatus::ok, 3.5f, " x"},
+        SingleCase{"-0.125\n", ReadStatus::ok, -0.125f, "\n"},
+        SingleCase{"+7.", ReadStatus::ok, 7.0f, ""},
+        SingleCase{".5", ReadStatus::ok, 0.5f, ""},
+        SingleCase{"1e2", ReadStatus::ok, 100.0f, ""},
+        SingleCase{"1E+2", ReadStatus::ok, 100.0f, ""},
+        SingleCase{"25e-1", ReadStatus::ok, 2.5f, ""},
+        SingleCase{"3.3", ReadStatus::ok, 3.3f, ""},
+        SingleCase{"12.3 45.6", ReadStatus::ok, 12.3f, " 45.6"},
+        // An exponent without digits is taken but adds nothing.
+        SingleCase{"1e", ReadStatus::ok, 1.0f, ""},
+        SingleCase{"1e+ 2", ReadStatus::ok, 1.0f, " 2"},
+        SingleCase{"2ex", ReadStatus::ok, 2.0f, "x"},
+        SingleCase{"4-5", ReadStatus::ok, 4.0f, "-5"},
+        SingleCase{"1.2.3", ReadStatus::ok, 1.2f, ".3"},
+        // Forms that other readers know but this one does not.
+        SingleCase{"inf", ReadStatus::invalid, 0, "inf"},
+        SingleCase{"nan", ReadStatus::invalid, 0, "nan"},
+        SingleCase{"0x1p3", ReadStatus::ok, 0.0f, "x1p3"},
+        SingleCase{"e5", ReadStatus::invalid, 0, "e5"},
+        SingleCase{".e5", ReadStatus::invalid, 0, ".e5"},
+        SingleCase{"-x", ReadStatus::invalid, 0, "-x"},
+        SingleCase{"", ReadStatus::ended, 0, ""},
+        SingleCase{"  \n", ReadStatus::ended, 0, ""},
+        // Range: infinities, subnormals, zeros of the sign.
+        SingleCase{"1e39", ReadStatus::ok, inf, ""},
+        SingleCase{"-1e39", ReadStatus::ok, -inf, ""},
+        SingleCase{"3.5e38", ReadStatus::ok, inf, ""},
+        SingleCase{"3.4e38", ReadStatus::ok, 3.4e38f, ""},
+        SingleCase{"1e99999999999999999999", ReadStatus::ok, inf, ""},
+        SingleCase{"0.0000000000000000000000000000000000000000000001e92", ReadStatus::ok, inf, ""},
+        SingleCase{"1e-40", ReadStatus::ok, 1e-40f, ""},
+        SingleCase{"1.4e-45", ReadStatus::ok, smallest, ""},
+        SingleCase{"8e-46", ReadStatus::ok, smallest, ""},
+        SingleCase{"7e-46", ReadStatus::ok, 0.0f, ""},
+        SingleCase{"-1e-50", ReadStatus::ok, -0.0f, ""},
+        SingleCase{"10000e-50", ReadStatus::ok, 0.0f, ""},
+        SingleCase{"-0", ReadStatus::ok, -0.0f, ""},
+        SingleCase{"0e99999", ReadStatus::ok, 0.0f, ""},
+        // Round to nearest, ties to even: 2^24 + 3 lies between 2^24 + 2
+        // and 2^24 + 4, 2^25 + 3 is three quarters of a step past 2^25.
+        SingleCase{"16777217", ReadStatus::ok, 16777216.0f, ""},
+        SingleCase{"16777219", ReadStatus::ok, 16777220.0f, ""},
+        SingleCase{"33554435", ReadStatus::ok, 33554436.0f, ""},
+        SingleCase{"33554434", ReadStatus::ok, 33554432.0f, ""},
+        SingleCase{"16777217.000000000000000000000000001", ReadStatus::ok, 16777218.0f, ""},
+        // The 349-character limit.
+        SingleCase{zeros_then_one + " 2", ReadStatus::ok, 0.0f, "1 2"},
+        SingleCase{long_one, ReadStatus::ok, inf, ""},
+        SingleCase{long_one + "5", ReadStatus::ok, inf, "5"},
+        SingleCase{std::string("-").append(348, '0') + "7", ReadStatus::ok, -0.0f, "7"},
+        SingleCase{std::string("1").append(346, '0') + "e5", ReadStatus::ok, inf, ""},
+        SingleCase{std::string("1").append(347, '0') + "e5", ReadStatus::ok, inf, "5"}));
+
+TEST(ReadSingleStream, TakesNoMoreInputThanTheNumberNeeds)
+{
+    ChunkedSource source{"3.25e1\n4\n", 7};
+    Input in(ChunkedSource::read, &source);
+    float v;
+    ASSERT_EQ(read_single(in, v), ReadStatus::ok);
+    EXPECT_EQ(v, 32.5f);
+    EXPECT_EQ(source.reads, 1);
+}
+
+TEST(ReadSingleStream, ReadsBaseAndHeightOnSeparateLines)
+{
+    ChunkedSource source{"  3\n\n 4.5\n", 1};
+    Input in(ChunkedSource::read, &source);
+    float a, b;
+    ASSERT_EQ(read_single(in, a), ReadStatus::ok);
+    ASSERT_EQ(read_single(in, b), ReadStatus::ok);
+    EXPECT_EQ(a, 3.0f);
+    EXPECT_EQ(b, 4.5f);
+}
+
+// Against the C library's correctly rounded strtof, over many random
+// decimal texts of every size.
+TEST(ReadSingleStream, AgreesWithStrtofOnRandomDecimals)
+{
+    std::uint64_t state = 0x9e3779b97f4a7c15;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        std::string text = next() % 2 ? "-" : "";
+        int digits = 1 + static_cast<int>(next() % 25);
+        int point = static_cast<int>(next() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += static_cast<char>('0' + next() % 10);
+        }
+        text += 'e';
+        text += std::to_string(static_cast<int>(next() % 100) - 60);
+        ChunkedSource source{text, 4096};
+        Input in(ChunkedSource::read, &source);
+        float v;
+        ASSERT_EQ(read_single(in, v), ReadStatus::ok) << text;
+        float expected = std::strtof(text.c_str(), nullptr);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(expected)) << text;
+    }
+}
+
+} // namespace
