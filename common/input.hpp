@@ -40,5 +40,6 @@ private:
     char* limit_;
     int error_ = 0;
     bool ended_ = false;
-    char buffer_[capacity + 1];
+    // The sentinel, and room for the 8-byte reads of digit_run() there.
+    char buffer_[capacity + 8] = {};
 };

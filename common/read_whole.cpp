@@ -1,8 +1,6 @@
 #include "read_whole.hpp"
 
-#include "space.hpp"
-
-ReadStatus read_whole(Input& in, std::int32_t& value)
+ReadStatus read_whole_across_blocks(Input& in, std::int32_t& value)
 {
     if (ReadStatus s = skip_space(in); s != ReadStatus::ok)
         return s;
@@ -18,7 +16,6 @@ ReadStatus read_whole(Input& in, std::int32_t& value)
     if (!is_digit(*p))
         return ReadStatus::invalid;
 
-    // Unsigned arithmetic wraps modulo 2^32, which is the reading wanted.
     std::uint32_t magnitude = 0;
     for (;;) {
         while (is_digit(*p))

@@ -1,1 +1,51 @@
-int main() { return 0; }
+// tallymean: reads a count and that many whole numbers, prints their
+// average as fixed-point text.
+#include "diagnostics.hpp"
+#include "fixed_text.hpp"
+#include "input.hpp"
+#include "output.hpp"
+#include "quotient.hpp"
+#include "read_whole.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Says why value `index` of `count` could not be read.
+void report_value(ReadStatus status, const Input& in, std::int64_t index, std::int32_t count)
+{
+    std::string of_count = " of " + std::to_string(count);
+    if (status == ReadStatus::ended)
+        complain("the input ended after ", std::to_string(index - 1) + of_count, " values");
+    else
+        was_read(status, in, "value " + std::to_string(index) + of_count, "a whole number");
+}
+
+} // namespace
+
+int main()
+{
+    program_name = "tallymean";
+    Input in(0);
+    Output out;
+
+    std::int32_t read_count;
+    if (!was_read(read_whole(in, read_count), in, "the count", "a whole number"))
+        return finish(out, 1);
+    const std::int32_t count = read_count;
+
+    std::int64_t total = 0; // exact: 2^31 values of 32 bits fit in 63 bits
+    for (std::int64_t index = 1; index <= count; ++index) {
+        std::int32_t value;
+        if (ReadStatus s = read_whole(in, value); s != ReadStatus::ok) {
+            report_value(s, in, index, count);
+            return finish(out, 1);
+        }
+        total += value;
+    }
+
+    // A count below 1 divides 0 by 0.
+    out.print(FixedText(count > 0 ? nearest_quotient(total, count) : indefinite_value()).text());
+    return finish(out);
+}
