@@ -9,9 +9,10 @@ function(project_warnings target)
   endif()
 endfunction()
 
-# One console program: <name>/main.cpp over the common library.
+# One console program: <name>/main.cpp, and any further sources of its
+# own, over the common library.
 function(console_program name)
-  add_executable(${name} main.cpp)
+  add_executable(${name} main.cpp ${ARGN})
   target_link_libraries(${name} PRIVATE common)
   project_warnings(${name})
   install(TARGETS ${name} RUNTIME DESTINATION bin)

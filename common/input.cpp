@@ -31,6 +31,7 @@ bool Input::more()
         std::memmove(buffer_, cursor_, kept);
         cursor_ = buffer_;
         limit_ = buffer_ + kept;
+        *limit_ = '\0'; // what lay here was taken already: it must not be read again
     }
     if (kept == capacity)
         return false; // never happens: no number is kept this long

@@ -21,7 +21,7 @@ bool KeyBytes::add(unsigned char byte)
 {
     // No key is this long; a stream of bytes that never ends a sequence
     // must not hold the wait.
-    if (++count_ > 32)
+    if (++count_ >= 32)
         state_ = State::done;
 
     switch (state_) {

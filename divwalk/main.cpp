@@ -1,1 +1,33 @@
-int main() { return 0; }
+// divwalk: reads a whole number, lists its odd divisors between 2 and the
+// number, each followed by a comma, then how many there were.
+#include "diagnostics.hpp"
+#include "input.hpp"
+#include "odd_divisors.hpp"
+#include "output.hpp"
+#include "read_whole.hpp"
+
+#include <charconv>
+#include <cstdint>
+
+int main()
+{
+    program_name = "divwalk";
+    Input in(0);
+    Output out;
+
+    std::int32_t number;
+    if (!was_read(read_whole(in, number), in, "the number", "a whole number"))
+        return finish(out, 1);
+
+    OddDivisors divisors(number);
+    for (std::uint32_t divisor : divisors) {
+        char text[16];
+        char* end = std::to_chars(text, text + sizeof text, divisor).ptr;
+        *end++ = ',';
+        out.print({text, static_cast<std::size_t>(end - text)}); // one print per divisor, as "%d,"
+    }
+    out.print("Total odd factorial is = ");
+    out.print(static_cast<long long>(divisors.size()));
+    out.print("\n");
+    return finish(out);
+}

@@ -115,6 +115,19 @@ TEST(ReadSingleStream, TakesNoMoreInputThanTheNumberNeeds)
     EXPECT_EQ(source.reads, 1);
 }
 
+TEST(ReadSingleStream, EndsWhereTheInputEndsRightAfterADigit)
+{
+    for (std::size_t chunk : {1, 3, 4096}) {
+        ChunkedSource source{"3 4", chunk};
+        Input in(ChunkedSource::read, &source);
+        float a, b, c;
+        ASSERT_EQ(read_single(in, a), ReadStatus::ok);
+        ASSERT_EQ(read_single(in, b), ReadStatus::ok);
+        EXPECT_EQ(b, 4.0f);
+        EXPECT_EQ(read_single(in, c), ReadStatus::ended) << "chunk " << chunk;
+    }
+}
+
 TEST(ReadSingleStream, ReadsBaseAndHeightOnSeparateLines)
 {
     ChunkedSource source{"  3\n\n 4.5\n", 1};

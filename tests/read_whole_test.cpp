@@ -81,6 +81,22 @@ TEST(ReadWholeStream, ReadsSuccessiveNumbersAcrossLines)
     EXPECT_EQ(got, (std::vector<std::int32_t>{3, 10, 20, -30}));
 }
 
+TEST(ReadWholeStream, EndsWhereTheInputEndsRightAfterADigit)
+{
+    for (std::size_t chunk : {1, 2, 5, 4096}) {
+        ChunkedSource source{"5 1 2", chunk};
+        Input in(ChunkedSource::read, &source);
+        std::vector<std::int32_t> got;
+        std::int32_t v;
+        ReadStatus s;
+        while ((s = read_whole(in, v)) == ReadStatus::ok)
+            got.push_back(v);
+        EXPECT_EQ(got, (std::vector<std::int32_t>{5, 1, 2})) << "chunk " << chunk;
+        EXPECT_EQ(s, ReadStatus::ended);
+        EXPECT_EQ(read_whole(in, v), ReadStatus::ended);
+    }
+}
+
 TEST(ReadWholeStream, TakesNoMoreInputThanTheNumberNeeds)
 {
     // As from a terminal: one line per read. The number is complete at

@@ -1,0 +1,54 @@
+#include "odd_divisors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The walk over every candidate from 2 to number - 1, one trial division
+// each (the even candidates can never print, so they are passed over).
+std::vector<std::uint32_t> walk(std::int32_t number)
+{
+    std::vector<std::uint32_t> found;
+    for (std::int32_t candidate = 3; candidate < number; candidate += 2)
+        if (number % candidate == 0)
+            found.push_back(static_cast<std::uint32_t>(candidate));
+    return found;
+}
+
+std::vector<std::uint32_t> listed(std::int32_t number)
+{
+    OddDivisors d(number);
+    return {d.begin(), d.end()};
+}
+
+TEST(OddDivisors, AgreesWithTheWalkForEveryNumberUpTo30000)
+{
+    for (std::int32_t n = -50; n <= 30000; ++n)
+        ASSERT_EQ(listed(n), walk(n)) << n;
+}
+
+TEST(OddDivisors, AgreesWithTheWalkForRandomNumbersOfEverySize)
+{
+    std::mt19937 random(2026);
+    for (int i = 0; i < 300; ++i) {
+        int bits = 15 + i % 17; // 15 to 31 bits
+        auto n = static_cast<std::int32_t>(random() >> (32 - bits));
+        ASSERT_EQ(listed(n), walk(n)) << n;
+    }
+}
+
+TEST(OddDivisors, AgreesOnSpecialForms)
+{
+    std::vector<std::int32_t> numbers = {2147483647, 2147483646, 2147483645, 1073741824, 1162261467 /* 3^19 */,
+                                         387420489 /* 3^18 */, 2147441940 /* 46340 * 46341 */, 2147395600 /* 46340^2 */,
+                                         2147483629 /* the largest prime pair's */, 1073676289 /* 32767^2 */,
+                                         654729075 /* many odd divisors */, 2095133040};
+    for (std::int32_t n : numbers)
+        ASSERT_EQ(listed(n), walk(n)) << n;
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Case {
+    const char* program;
+    std::string input;
+    std::string out;
+    std::string err = "";
+    int status = 0;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.program << " <<< \"" << c.input.substr(0, 60) << '"'; }
+
+std::string path_of(const std::string& program)
+{
+    if (program == "tallymean")
+        return TALLYMEAN_PATH;
+    if (program == "pursecheck")
+        return PURSECHECK_PATH;
+    return DIVWALK_PATH;
+}
+
+class Program : public testing::TestWithParam<Case> {};
+
+// Each program run as a user runs it, input through a pipe.
+TEST_P(Program, PrintsExactlyThis)
+{
+    const Case& c = GetParam();
+    Outcome r = run_program(path_of(c.program), c.input);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+}
+
+std::string count_128_with_one_1()
+{
+    std::string s = "128\n1";
+    for (int i = 0; i < 127; ++i)
+        s += " 0";
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tallymean, Program,
+    testing::Values(
+        Case{"tallymean", "3 10 20 30", "20.000000"}, Case{"tallymean", "2 1 2", "1.500000"},
+        Case{"tallymean", "3 1 1 2", "1.333333"}, Case{"tallymean", "3 1 1 1", "1.000000"},
+        Case{"tallymean", "2 -1 -2", "-1.500000"}, Case{"tallymean", "1 2147483647", "2147483647.000000"},
+        Case{"tallymean", "0", "-1.#IND00"}, Case{"tallymean", "-5 1 2", "-1.#IND00"},
+        Case{"tallymean", count_128_with_one_1(), "0.007813"},
+        Case{"tallymean", "3\n10\n\n20\t30\n", "20.000000"}, Case{"tallymean", "2 1 2 x y z", "1.500000"},
+        // No 32-bit wrap-around, and one rounding of the exact quotient.
+        Case{"tallymean", "2 2147483647 2147483647", "2147483647.000000"},
+        Case{"tallymean", "3 -2147483648 -2147483648 -2147483648", "-2147483648.000000"},
+        Case{"tallymean", "3 2147483647 2147483647 2147483646", "2147483646.666667"},
+        Case{"tallymean", "2 -1 0", "-0.500000"}, Case{"tallymean", "2 -1 1", "0.000000"},
+        Case{"tallymean", "2 4294967297 3", "2.000000"}, // the first value reads as 1
+        Case{"tallymean", "", "", "tallymean: the count is missing: the input ended\n", 1},
+        Case{"tallymean", "five 1", "", "tallymean: the count is not a whole number\n", 1},
+        Case{"tallymean", "5 1 2 x 4 5", "", "tallymean: value 3 of 5 is not a whole number\n", 1},
+        Case{"tallymean", "5 1 2", "", "tallymean: the input ended after 2 of 5 values\n", 1},
+        Case{"tallymean", "3\n", "", "tallymean: the input ended after 0 of 3 values\n", 1},
+        Case{"tallymean", "2147483647 1 2 3", "", "tallymean: the input ended after 3 of 2147483647 values\n", 1},
+        Case{"tallymean", "2 1 -", "", "tallymean: value 2 of 2 is not a whole number\n", 1}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Pursecheck, Program,
+    testing::Values(
+        Case{"pursecheck", "100 0", "You can buy the Mobile."}, Case{"pursecheck", "99 99", "you cannot buy the Mobile."},
+        Case{"pursecheck", "99 100", "You can buy the Mobile."}, Case{"pursecheck", "0 10000", "You can buy the Mobile."},
+        Case{"pursecheck", "100 -1", "you cannot buy the Mobile."}, Case{"pursecheck", "-5 0", "you cannot buy the Mobile."},
+        Case{"pursecheck", "100-1", "you cannot buy the Mobile."}, Case{"pursecheck", "99+100", "You can buy the Mobile."},
+        Case{"pursecheck", "99\n\n 99\n", "you cannot buy the Mobile."},
+        Case{"pursecheck", "0 9999", "you cannot buy the Mobile."}, Case{"pursecheck", "101 -100", "You can buy the Mobile."},
+        Case{"pursecheck", "-1 10100", "You can buy the Mobile."}, Case{"pursecheck", "200 -10001", "you cannot buy the Mobile."},
+        // Amounts past 32 bits are not wrapped round.
+        Case{"pursecheck", "30000000 0", "You can buy the Mobile."},
+        Case{"pursecheck", "-21474837 -100", "you cannot buy the Mobile."},
+        Case{"pursecheck", "2147483647 2147483647", "You can buy the Mobile."},
+        Case{"pursecheck", "-2147483648 2147483647", "you cannot buy the Mobile."},
+        // Each number is still read modulo 2^32: 4294967396 is 100.
+        Case{"pursecheck", "4294967396 0", "You can buy the Mobile."},
+        Case{"pursecheck", "", "", "pursecheck: the first number is missing: the input ended\n", 1},
+        Case{"pursecheck", "100", "", "pursecheck: the second number is missing: the input ended\n", 1},
+        Case{"pursecheck", "$100 0", "", "pursecheck: the first number is not a whole number\n", 1},
+        Case{"pursecheck", "100 zero", "", "pursecheck: the second number is not a whole number\n", 1}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Divwalk, Program,
+    testing::Values(
+        Case{"divwalk", "45", "3,5,9,15,Total odd factorial is = 4\n"},
+        Case{"divwalk", "12", "3,Total odd factorial is = 1\n"}, Case{"divwalk", "9", "3,Total odd factorial is = 1\n"},
+        Case{"divwalk", "13", "Total odd factorial is = 0\n"}, Case{"divwalk", "16", "Total odd factorial is = 0\n"},
+        Case{"divwalk", "2", "Total odd factorial is = 0\n"}, Case{"divwalk", "1", "Total odd factorial is = 0\n"},
+        Case{"divwalk", "0", "Total odd factorial is = 0\n"}, Case{"divwalk", "-45", "Total odd factorial is = 0\n"},
+        Case{"divwalk", "3", "Total odd factorial is = 0\n"}, Case{"divwalk", " \n 45 99", "3,5,9,15,Total odd factorial is = 4\n"},
+        Case{"divwalk", "2147483647", "Total odd factorial is = 0\n"},
+        Case{"divwalk", "2147483648", "Total odd factorial is = 0\n"}, // reads as -2147483648
+        Case{"divwalk", "", "", "divwalk: the number is missing: the input ended\n", 1},
+        Case{"divwalk", "forty", "", "divwalk: the number is not a whole number\n", 1}));
+
+TEST(Divwalk, ListsEveryOddDivisorOfALargeNumber)
+{
+    Outcome r = run_program(DIVWALK_PATH, "2147483646");
+    EXPECT_EQ(r.out.substr(0, 24), "3,7,9,11,21,31,33,63,77,");
+    // 2 * 3^2 * 7 * 11 * 31 * 151 * 331: its odd part has 96 divisors, 1 not counted.
+    EXPECT_EQ(r.out.find("715827882"), std::string::npos); // a divisor, but even
+    EXPECT_NE(r.out.find(",357913941,1073741823,Total odd factorial is = 95\n"), std::string::npos);
+}
+
+TEST(Programs, ReportAWriteError)
+{
+    for (const char* program : {"tallymean", "pursecheck", "divwalk"}) {
+        Outcome r = run_program(path_of(program), "2 100 100", {.stdin_file = "", .stdout_file = "/dev/full"});
+        EXPECT_EQ(r.err, std::string(program) + ": write error: No space left on device\n");
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+} // namespace
