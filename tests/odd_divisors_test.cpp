@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -25,6 +27,23 @@ std::vector<std::uint32_t> listed(std::int32_t number)
     return {d.begin(), d.end()};
 }
 
+// A walk near 2^31 takes a second: the walks are shared among the cores.
+void expect_agreement(const std::vector<std::int32_t>& numbers)
+{
+    std::vector<std::vector<std::uint32_t>> walked(numbers.size());
+    unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (unsigned w = 0; w < workers; ++w)
+        threads.emplace_back([&, w] {
+            for (std::size_t i = w; i < numbers.size(); i += workers)
+                walked[i] = walk(numbers[i]);
+        });
+    for (auto& t : threads)
+        t.join();
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(listed(numbers[i]), walked[i]) << numbers[i];
+}
+
 TEST(OddDivisors, AgreesWithTheWalkForEveryNumberUpTo30000)
 {
     for (std::int32_t n = -50; n <= 30000; ++n)
@@ -34,11 +53,12 @@ TEST(OddDivisors, AgreesWithTheWalkForEveryNumberUpTo30000)
 TEST(OddDivisors, AgreesWithTheWalkForRandomNumbersOfEverySize)
 {
     std::mt19937 random(2026);
+    std::vector<std::int32_t> numbers;
     for (int i = 0; i < 300; ++i) {
         int bits = 15 + i % 17; // 15 to 31 bits
-        auto n = static_cast<std::int32_t>(random() >> (32 - bits));
-        ASSERT_EQ(listed(n), walk(n)) << n;
+        numbers.push_back(static_cast<std::int32_t>(random() >> (32 - bits)));
     }
+    expect_agreement(numbers);
 }
 
 TEST(OddDivisors, AgreesOnSpecialForms)
@@ -47,8 +67,7 @@ TEST(OddDivisors, AgreesOnSpecialForms)
                                          387420489 /* 3^18 */, 2147441940 /* 46340 * 46341 */, 2147395600 /* 46340^2 */,
                                          2147483629 /* the largest prime pair's */, 1073676289 /* 32767^2 */,
                                          654729075 /* many odd divisors */, 2095133040};
-    for (std::int32_t n : numbers)
-        ASSERT_EQ(listed(n), walk(n)) << n;
+    expect_agreement(numbers);
 }
 
 } // namespace
