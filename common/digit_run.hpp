@@ -40,6 +40,14 @@ inline std::uint32_t value_of(std::uint64_t bytes, int count)
 
 } // namespace digit_run_detail
 
+// The magnitude with its sign, as a 32-bit two's-complement number.
+// Without a branch: signs in the input are as good as random.
+inline std::int32_t with_sign(std::uint32_t magnitude, bool negative)
+{
+    std::uint32_t all_if_negative = 0u - static_cast<std::uint32_t>(negative);
+    return static_cast<std::int32_t>((magnitude ^ all_if_negative) - all_if_negative);
+}
+
 // The value, modulo 2^32, of the run of decimal digits at `p`, which must
 // begin with a digit; `p` is moved past the run. Eight bytes are read at
 // a time, each read starting at a digit or at the run's end, so at least

@@ -14,10 +14,15 @@ long read_fd(void* context, char* buffer, std::size_t size)
 
 } // namespace
 
-Input::Input(int fd) : Input(read_fd, &fd_) { fd_ = fd; }
+Input::Input(int fd) : Input(read_fd, &fd_)
+{
+    fd_ = fd;
+    if (!sys_isatty(fd))
+        sys_prepare_sequential_read(fd);
+}
 
 Input::Input(Source source, void* context)
-    : source_(source), context_(context), cursor_(buffer_), limit_(buffer_)
+    : source_(source), context_(context), cursor_(buffer_ + front), limit_(buffer_ + front)
 {
     *limit_ = '\0';
 }
@@ -27,10 +32,11 @@ bool Input::more()
     if (ended_)
         return false;
     std::size_t kept = static_cast<std::size_t>(limit_ - cursor_);
-    if (cursor_ != buffer_) {
-        std::memmove(buffer_, cursor_, kept);
-        cursor_ = buffer_;
-        limit_ = buffer_ + kept;
+    char* start = buffer_ + front;
+    if (cursor_ != start) {
+        std::memmove(start, cursor_, kept);
+        cursor_ = start;
+        limit_ = start + kept;
         *limit_ = '\0'; // what lay here was taken already: it must not be read again
     }
     if (kept == capacity)

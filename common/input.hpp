@@ -31,7 +31,7 @@ public:
     int error() const { return error_; }
 
 private:
-    static constexpr std::size_t capacity = 64 * 1024;
+    static constexpr std::size_t capacity = 256 * 1024;
 
     Source source_;
     void* context_;
@@ -40,6 +40,9 @@ private:
     char* limit_;
     int error_ = 0;
     bool ended_ = false;
-    // The sentinel, and room for the 8-byte reads of digit_run() there.
-    char buffer_[capacity + 8] = {};
+    // Room before the characters for the 16-byte reads that end at a
+    // number's last digit; after them the sentinel, and room for the
+    // 8-byte reads of digit_run() there.
+    static constexpr std::size_t front = 16;
+    char buffer_[front + capacity + 8] = {};
 };

@@ -4,6 +4,7 @@
 #include "digit_run.hpp"
 #include "space.hpp"
 
+#include <cstddef>
 #include <cstdint>
 
 // Reads a whole number as "%d" does: white space skipped, an optional
@@ -11,6 +12,11 @@
 // modulo 2^32 into a 32-bit two's-complement number, so 4294967341 reads
 // as 45 and 2147483648 as -2147483648. `value` is set only on success.
 inline ReadStatus read_whole(Input& in, std::int32_t& value);
+
+// Reads up to `wanted` whole numbers into `values`, as many calls of
+// read_whole() would, but faster: `got` tells how many were read, and
+// the status is that of the first that could not be.
+ReadStatus read_wholes(Input& in, std::int32_t* values, std::size_t wanted, std::size_t& got);
 
 // The general case: a number that may run past the end of the buffer.
 ReadStatus read_whole_across_blocks(Input& in, std::int32_t& value);
@@ -28,7 +34,7 @@ inline ReadStatus read_whole(Input& in, std::int32_t& value)
         std::uint32_t magnitude = digit_run(q);
         if (q != in.limit()) {
             in.take(q);
-            value = static_cast<std::int32_t>(*p == '-' ? 0u - magnitude : magnitude);
+            value = with_sign(magnitude, *p == '-');
             return ReadStatus::ok;
         }
     }

@@ -20,7 +20,11 @@ long sys_write(int fd, const char* data, std::size_t size)
 
 bool sys_isatty(int fd) { return _isatty(fd) != 0; }
 
+void sys_prepare_sequential_read(int) {}
+
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 long sys_read(int fd, char* buffer, std::size_t size) { return ::read(fd, buffer, size); }
@@ -28,4 +32,20 @@ long sys_read(int fd, char* buffer, std::size_t size) { return ::read(fd, buffer
 long sys_write(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
 
 bool sys_isatty(int fd) { return ::isatty(fd) != 0; }
+
+void sys_prepare_sequential_read(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return;
+#ifdef F_SETPIPE_SZ
+    // The writer can run further ahead: fewer switches between the two.
+    if (S_ISFIFO(st.st_mode))
+        (void)fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+#endif
+#ifdef POSIX_FADV_SEQUENTIAL
+    if (S_ISREG(st.st_mode))
+        (void)posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+}
 #endif

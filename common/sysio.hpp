@@ -7,3 +7,7 @@
 long sys_read(int fd, char* buffer, std::size_t size);
 long sys_write(int fd, const char* data, std::size_t size);
 bool sys_isatty(int fd);
+
+// Prepares a descriptor that will be read from start to end in large
+// blocks (a larger pipe buffer, read-ahead for a file); a hint only.
+void sys_prepare_sequential_read(int fd);

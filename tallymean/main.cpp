@@ -7,6 +7,7 @@
 #include "quotient.hpp"
 #include "read_whole.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -36,13 +37,17 @@ int main()
     const std::int32_t count = read_count;
 
     std::int64_t total = 0; // exact: 2^31 values of 32 bits fit in 63 bits
-    for (std::int64_t index = 1; index <= count; ++index) {
-        std::int32_t value;
-        if (ReadStatus s = read_whole(in, value); s != ReadStatus::ok) {
-            report_value(s, in, index, count);
+    for (std::int64_t done = 0; done < count;) {
+        std::int32_t values[4096];
+        std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(count - done, 4096)), got;
+        ReadStatus s = read_wholes(in, values, wanted, got);
+        for (std::size_t i = 0; i < got; ++i)
+            total += values[i];
+        done += static_cast<std::int64_t>(got);
+        if (s != ReadStatus::ok) {
+            report_value(s, in, done + 1, count);
             return finish(out, 1);
         }
-        total += value;
     }
 
     // A count below 1 divides 0 by 0.

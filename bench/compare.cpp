@@ -1,0 +1,158 @@
+// Runs one of our programs and its plain C counterpart side by side on the
+// same input, from a file and through a pipe, and prints the best wall
+// time of several runs, the peak memory, and the ratio.
+//
+//   compare tallymean OURS PLAIN [VALUES]   (10 million random values)
+//   compare divwalk OURS PLAIN
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct Measure {
+    double seconds = 1e99;     // wall time
+    double cpu_seconds = 1e99; // user and system time of the program
+    long peak_kib = 0;
+    std::string out;
+};
+
+enum class Feed { file, pipe };
+
+// One run: standard input from the file, or piped from it by a thread.
+// posix_spawn, so that the child starts without a copy of this process.
+Measure run_once(const std::string& program, const std::string& input_file, Feed feed)
+{
+    int out[2], in[2] = {-1, -1};
+    if (pipe(out) != 0 || (feed == Feed::pipe && pipe(in) != 0))
+        std::exit(2);
+    int input = feed == Feed::pipe ? in[0] : open(input_file.c_str(), O_RDONLY);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (in[1] >= 0)
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
+        std::exit(2);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input);
+    close(out[1]);
+    std::thread feeder;
+    if (feed == Feed::pipe)
+        feeder = std::thread([&] {
+            int fd = open(input_file.c_str(), O_RDONLY);
+            static char block[1 << 16];
+            long n;
+            while ((n = read(fd, block, sizeof block)) > 0)
+                if (write(in[1], block, static_cast<std::size_t>(n)) != n)
+                    break;
+            close(fd);
+            close(in[1]);
+        });
+    Measure m;
+    char buffer[65536];
+    long n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+        m.out.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status;
+    struct rusage usage;
+    wait4(pid, &status, 0, &usage);
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.peak_kib = usage.ru_maxrss;
+    m.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    if (feeder.joinable())
+        feeder.join();
+    return m;
+}
+
+void keep_best(Measure& best, Measure m)
+{
+    best.peak_kib = std::max(best.peak_kib, m.peak_kib);
+    best.cpu_seconds = std::min(best.cpu_seconds, m.cpu_seconds);
+    if (m.seconds < best.seconds) {
+        best.seconds = m.seconds;
+        best.out = std::move(m.out);
+    }
+}
+
+// The runs of the two alternate, so that a busy moment of the machine
+// weighs on both alike; the best of each counts.
+bool side_by_side(const char* what, const std::string& ours, const std::string& plain, const std::string& input,
+                  Feed feed, int our_runs, int plain_runs)
+{
+    Measure a, b;
+    for (int i = 0; i < std::max(our_runs, plain_runs); ++i) {
+        if (i < our_runs)
+            keep_best(a, run_once(ours, input, feed));
+        if (i < plain_runs)
+            keep_best(b, run_once(plain, input, feed));
+    }
+    bool same = a.out == b.out;
+    std::printf("%-22s ours %8.4f s (cpu %7.4f) %5ld KiB | plain %8.4f s (cpu %7.4f) %5ld KiB | ratio %7.1fx (cpu %7.1fx) | output %s\n",
+                what, a.seconds, a.cpu_seconds, a.peak_kib, b.seconds, b.cpu_seconds, b.peak_kib, b.seconds / a.seconds,
+                b.cpu_seconds / std::max(a.cpu_seconds, 1e-6), same ? "same" : "DIFFERS");
+    if (!same)
+        std::printf("  ours: %.60s\n  plain: %.60s\n", a.out.c_str(), b.out.c_str());
+    return same;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: compare tallymean|divwalk OURS PLAIN [VALUES]\n");
+        return 2;
+    }
+    std::string which = argv[1], ours = argv[2], plain = argv[3];
+    bool same = true;
+    if (which == "tallymean") {
+        long values = argc > 4 ? std::atol(argv[4]) : 10000000;
+        // Written straight to the file: this process stays small, since a
+        // child's peak memory counts what its parent held when it started.
+        std::string input = "compare-input.txt";
+        std::FILE* f = std::fopen(input.c_str(), "w");
+        std::mt19937 random(12345);
+        std::fprintf(f, "%ld\n", values);
+        for (long i = 0; i < values; ++i)
+            std::fprintf(f, "%d%c", static_cast<int>(random()), i % 10 == 9 ? '\n' : ' ');
+        long size = std::ftell(f);
+        std::fflush(f);
+        fsync(fileno(f)); // no write-back of it while the programs are timed
+        std::fclose(f);
+        std::printf("tallymean: %ld random 32-bit values, %.1f MB\n", values, static_cast<double>(size) / 1e6);
+        same &= side_by_side("from a file", ours, plain, input, Feed::file, 9, 5);
+        same &= side_by_side("through a pipe", ours, plain, input, Feed::pipe, 9, 5);
+        std::remove(input.c_str());
+    } else {
+        for (const char* number : {"2147483647", "2147483646", "1073741823"}) {
+            std::string input = "compare-input.txt";
+            std::FILE* f = std::fopen(input.c_str(), "w");
+            std::fputs(number, f);
+            std::fclose(f);
+            same &= side_by_side((std::string("divwalk ") + number).c_str(), ours, plain, input, Feed::file, 20, 1);
+            std::remove(input.c_str());
+        }
+    }
+    return same ? 0 : 1;
+}

@@ -1,0 +1,135 @@
+// In-process: the whole-number reader and the fixed-point text, each
+// beside the C library's plain counterpart.
+#include "fixed_text.hpp"
+#include "input.hpp"
+#include "read_whole.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+const std::string& numbers_text()
+{
+    static const std::string text = [] {
+        std::mt19937 random(1);
+        std::string t;
+        for (int i = 0; i < 1000000; ++i)
+            t += std::to_string(static_cast<int>(random())) + (i % 10 == 9 ? "\n" : " ");
+        return t;
+    }();
+    return text;
+}
+
+struct MemorySource {
+    const std::string* text;
+    std::size_t at = 0;
+    static long read(void* context, char* buffer, std::size_t size)
+    {
+        auto& self = *static_cast<MemorySource*>(context);
+        std::size_t n = std::min(size, self.text->size() - self.at);
+        std::memcpy(buffer, self.text->data() + self.at, n);
+        self.at += n;
+        return static_cast<long>(n);
+    }
+};
+
+void ReadWhole(benchmark::State& state)
+{
+    for (auto _ : state) {
+        MemorySource source{&numbers_text()};
+        Input in(MemorySource::read, &source);
+        std::int64_t total = 0;
+        std::int32_t v;
+        while (read_whole(in, v) == ReadStatus::ok)
+            total += v;
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * numbers_text().size()));
+}
+BENCHMARK(ReadWhole);
+
+void ReadWholes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        MemorySource source{&numbers_text()};
+        Input in(MemorySource::read, &source);
+        std::int64_t total = 0;
+        std::int32_t values[4096];
+        std::size_t got;
+        do {
+            read_wholes(in, values, 4096, got);
+            for (std::size_t i = 0; i < got; ++i)
+                total += values[i];
+        } while (got == 4096);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * numbers_text().size()));
+}
+BENCHMARK(ReadWholes);
+
+void PlainStrtol(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const char* p = numbers_text().c_str();
+        char* end;
+        std::int64_t total = 0;
+        for (;;) {
+            long v = std::strtol(p, &end, 10);
+            if (end == p)
+                break;
+            total += v;
+            p = end;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * numbers_text().size()));
+}
+BENCHMARK(PlainStrtol);
+
+void PlainFscanf(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::FILE* f = fmemopen(const_cast<char*>(numbers_text().data()), numbers_text().size(), "r");
+        std::int64_t total = 0;
+        int v;
+        while (std::fscanf(f, "%d", &v) == 1)
+            total += v;
+        std::fclose(f);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * numbers_text().size()));
+}
+BENCHMARK(PlainFscanf);
+
+double sample(std::size_t i)
+{
+    static const double values[] = {6.0, 280.43999493122101, 0.0078125, 762078070225.828125, 1e-300, 1.7e308};
+    return values[i % 6];
+}
+
+void FixedTextOf(benchmark::State& state)
+{
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FixedText(sample(i++)).text().size());
+}
+BENCHMARK(FixedTextOf);
+
+void PlainSnprintf(benchmark::State& state)
+{
+    std::size_t i = 0;
+    char buffer[400];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%f", sample(i++)));
+}
+BENCHMARK(PlainSnprintf);
+
+} // namespace
+
+BENCHMARK_MAIN();
