@@ -1,0 +1,138 @@
+#include "byte_classes.hpp"
+#include "chunked_source.hpp"
+#include "read_whole.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An independent reading of "%d" over a whole text: the values in order,
+// then where and why the reading stopped.
+struct Reading {
+    std::vector<std::int32_t> values;
+    ReadStatus stop;
+    std::size_t stop_at; // where the first unread character is
+};
+
+Reading reference(const std::string& text)
+{
+    Reading r;
+    std::size_t i = 0;
+    auto space = [&](std::size_t k) { return k < text.size() && std::string(" \t\n\v\f\r").find(text[k]) != std::string::npos; };
+    auto digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    for (;;) {
+        while (space(i))
+            ++i;
+        if (i == text.size())
+            return {r.values, ReadStatus::ended, i};
+        std::size_t start = i;
+        bool negative = text[i] == '-';
+        if (text[i] == '-' || text[i] == '+')
+            ++i;
+        if (!digit(i))
+            return {r.values, ReadStatus::invalid, i == start ? i : i};
+        std::uint64_t v = 0;
+        while (digit(i))
+            v = (v * 10 + static_cast<std::uint64_t>(text[i++] - '0')) % 4294967296u;
+        if (negative)
+            v = (4294967296u - v) % 4294967296u;
+        r.values.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+    }
+}
+
+std::string random_text(std::mt19937& random)
+{
+    const std::string spaces = " \t\n\v\f\r";
+    std::string text;
+    int numbers = static_cast<int>(random() % 400);
+    for (int n = 0; n < numbers; ++n) {
+        int separators = 1 + static_cast<int>(random() % 3);
+        if (n > 0 && random() % 20 == 0)
+            separators = 0; // "12-3" or "1+2": a sign ends the number before
+        for (int s = 0; s < separators; ++s)
+            text += random() % 4 ? ' ' : spaces[random() % spaces.size()];
+        unsigned kind = random() % 100;
+        if (kind < 45)
+            text += '-';
+        else if (kind < 50)
+            text += '+';
+        else if (separators == 0)
+            text += '-';
+        int digits = random() % 30 == 0 ? 11 + static_cast<int>(random() % 80) : 1 + static_cast<int>(random() % 10);
+        for (int d = 0; d < digits; ++d)
+            text += static_cast<char>('0' + random() % 10);
+    }
+    switch (random() % 6) { // how it ends
+    case 0: text += " x 12"; break;
+    case 1: text += " -"; break;
+    case 2: text += "\n"; break;
+    case 3: text += " +-5"; break;
+    default: break;
+    }
+    return text;
+}
+
+TEST(ReadWholes, AgreesWithAPlainReadingOfRandomTexts)
+{
+    std::mt19937 random(99);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = random_text(random);
+        Reading expected = reference(text);
+        std::size_t chunk = round % 3 == 0 ? 1 + random() % 200 : 1 << 20;
+        ChunkedSource source{text, chunk};
+        Input in(ChunkedSource::read, &source);
+        std::vector<std::int32_t> got;
+        ReadStatus status = ReadStatus::ok;
+        while (status == ReadStatus::ok) {
+            std::size_t wanted = 1 + random() % 100, n;
+            std::vector<std::int32_t> values(wanted);
+            status = read_wholes(in, values.data(), wanted, n);
+            ASSERT_TRUE(status != ReadStatus::ok || n == wanted);
+            got.insert(got.end(), values.begin(), values.begin() + static_cast<long>(n));
+        }
+        ASSERT_EQ(got, expected.values) << text;
+        ASSERT_EQ(status, expected.stop) << text;
+        std::string rest = std::string(in.cursor(), in.limit()) + text.substr(source.at);
+        ASSERT_EQ(rest, text.substr(expected.stop_at)) << text;
+    }
+}
+
+TEST(ReadWholes, StopsRightAfterTheLastWanted)
+{
+    std::string text = "3 1 2 3 77 rest";
+    ChunkedSource source{text + std::string(200, ' ') + "9", 1 << 20};
+    Input in(ChunkedSource::read, &source);
+    std::int32_t values[4];
+    std::size_t got;
+    ASSERT_EQ(read_wholes(in, values, 4, got), ReadStatus::ok);
+    EXPECT_EQ(std::string(in.cursor(), 9), " 77 rest ");
+}
+
+TEST(ByteClasses, AreTheSameBothWays)
+{
+    std::mt19937 random(5);
+    const std::string likely = "0123456789 \t\n\v\f\r+-";
+    for (int round = 0; round < 20000; ++round) {
+        char block[64];
+        for (char& c : block)
+            c = random() % 4 ? likely[random() % likely.size()] : static_cast<char>(random());
+        ByteClasses a = classify(block), b = classify_portable(block);
+        ASSERT_EQ(a.digit, b.digit);
+        ASSERT_EQ(a.space, b.space);
+        ASSERT_EQ(a.sign, b.sign);
+        ASSERT_EQ(a.minus, b.minus);
+        for (int i = 0; i < 64; ++i) {
+            auto c = static_cast<unsigned char>(block[i]);
+            ASSERT_EQ((b.digit >> i) & 1, c >= '0' && c <= '9');
+            ASSERT_EQ((b.space >> i) & 1, c == ' ' || (c >= 9 && c <= 13));
+            ASSERT_EQ((b.sign >> i) & 1, c == '+' || c == '-');
+        }
+    }
+}
+
+} // namespace
