@@ -18,7 +18,7 @@ Input::Input(int fd) : Input(read_fd, &fd_)
 {
     fd_ = fd;
     if (!sys_isatty(fd))
-        sys_prepare_sequential_read(fd);
+        sys_prepare_block_input(fd);
 }
 
 Input::Input(Source source, void* context)

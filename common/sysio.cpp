@@ -1,6 +1,7 @@
 #include "sysio.hpp"
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 
 namespace {
@@ -20,7 +21,7 @@ long sys_write(int fd, const char* data, std::size_t size)
 
 bool sys_isatty(int fd) { return _isatty(fd) != 0; }
 
-void sys_prepare_sequential_read(int) {}
+void sys_prepare_block_input(int fd) { _setmode(fd, _O_BINARY); }
 
 #else
 #include <fcntl.h>
@@ -33,7 +34,7 @@ long sys_write(int fd, const char* data, std::size_t size) { return ::write(fd, 
 
 bool sys_isatty(int fd) { return ::isatty(fd) != 0; }
 
-void sys_prepare_sequential_read(int fd)
+void sys_prepare_block_input(int fd)
 {
     struct stat st;
     if (fstat(fd, &st) != 0)

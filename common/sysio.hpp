@@ -8,6 +8,8 @@ long sys_read(int fd, char* buffer, std::size_t size);
 long sys_write(int fd, const char* data, std::size_t size);
 bool sys_isatty(int fd);
 
-// Prepares a descriptor that will be read from start to end in large
-// blocks (a larger pipe buffer, read-ahead for a file); a hint only.
-void sys_prepare_sequential_read(int fd);
+// Prepares a pipe or file that will be read from start to end in large
+// blocks: its bytes as they are (on Windows, no text-mode translation of
+// CR LF or Ctrl+Z, so that input reads as on POSIX), and on Linux a larger
+// pipe buffer or read-ahead for a file.
+void sys_prepare_block_input(int fd);

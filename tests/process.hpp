@@ -2,8 +2,9 @@
 #include <string>
 #include <vector>
 
-// Runs a built program as a user would, in a session of its own with no
-// controlling terminal unless a test hands it one.
+// Runs a built program as a user would, without a terminal or console
+// unless a test hands it one: on POSIX in a session of its own, on
+// Windows as a detached process.
 struct Outcome {
     std::string out;
     std::string err;
@@ -18,6 +19,11 @@ struct RunOptions {
 
 Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options = {});
 
+// Text as the programs write it to standard output or error: text mode
+// makes each line break CR LF on Windows.
+std::string text_mode(std::string text);
+
+#ifndef _WIN32
 // A pseudo-terminal owned by the test: the program runs with it as its
 // controlling terminal; the test types on the master side and reads the
 // screen. The test keeps the terminal side open too, to look at its
@@ -49,3 +55,4 @@ public:
     int pid = -1;
     std::string screen;
 };
+#endif

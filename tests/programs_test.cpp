@@ -32,8 +32,8 @@ TEST_P(Program, PrintsExactlyThis)
 {
     const Case& c = GetParam();
     Outcome r = run_program(path_of(c.program), c.input);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, text_mode(c.out));
+    EXPECT_EQ(r.err, text_mode(c.err));
     EXPECT_EQ(r.status, c.status);
 }
 
@@ -110,11 +110,14 @@ TEST(Divwalk, ListsEveryOddDivisorOfALargeNumber)
     EXPECT_EQ(r.out.substr(0, 24), "3,7,9,11,21,31,33,63,77,");
     // 2 * 3^2 * 7 * 11 * 31 * 151 * 331: its odd part has 96 divisors, 1 not counted.
     EXPECT_EQ(r.out.find("715827882"), std::string::npos); // a divisor, but even
-    EXPECT_NE(r.out.find(",357913941,1073741823,Total odd factorial is = 95\n"), std::string::npos);
+    EXPECT_NE(r.out.find(text_mode(",357913941,1073741823,Total odd factorial is = 95\n")), std::string::npos);
 }
 
 TEST(Programs, ReportAWriteError)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "no device that refuses writes, like /dev/full, on Windows";
+#endif
     for (const char* program : {"tallymean", "pursecheck", "divwalk"}) {
         Outcome r = run_program(path_of(program), "2 100 100", {.stdin_file = "", .stdout_file = "/dev/full"});
         EXPECT_EQ(r.err, std::string(program) + ": write error: No space left on device\n");

@@ -53,6 +53,8 @@ Outcome collect(int pid)
 
 } // namespace
 
+std::string text_mode(std::string text) { return text; }
+
 Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options)
 {
     int in[2], out[2], err[2];

@@ -1,0 +1,105 @@
+#include "process.hpp"
+
+#include <stdexcept>
+#include <thread>
+#include <windows.h>
+
+namespace {
+
+void check(bool ok, const char* what)
+{
+    if (!ok)
+        throw std::runtime_error(std::string(what) + " failed: " + std::to_string(GetLastError()));
+}
+
+// A pipe whose one end the child inherits.
+void make_pipe(HANDLE& read_end, HANDLE& write_end, bool child_reads)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    check(CreatePipe(&read_end, &write_end, &inherit, 0), "CreatePipe");
+    SetHandleInformation(child_reads ? write_end : read_end, HANDLE_FLAG_INHERIT, 0);
+}
+
+std::string read_all(HANDLE h)
+{
+    std::string got;
+    char buffer[65536];
+    DWORD n;
+    while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n > 0)
+        got.append(buffer, n);
+    return got;
+}
+
+HANDLE open_inherited(const std::string& path, bool write)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE h = CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    check(h != INVALID_HANDLE_VALUE, "CreateFile");
+    return h;
+}
+
+} // namespace
+
+std::string text_mode(std::string text)
+{
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options)
+{
+    HANDLE in_read, in_write, out_read, out_write, err_read, err_write;
+    make_pipe(in_read, in_write, true);
+    make_pipe(out_read, out_write, false);
+    make_pipe(err_read, err_write, false);
+    HANDLE child_in = options.stdin_file.empty() ? in_read : open_inherited(options.stdin_file, false);
+    HANDLE child_out = options.stdout_file.empty() ? out_write : open_inherited(options.stdout_file, true);
+
+    STARTUPINFOA start = {};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = child_in;
+    start.hStdOutput = child_out;
+    start.hStdError = err_write;
+    PROCESS_INFORMATION process;
+    std::string command = "\"" + path + "\"";
+    // Detached: no console, as when no one is at the keyboard.
+    check(CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr, &start,
+                         &process),
+          "CreateProcess");
+    // The child has its own copies of these now.
+    for (HANDLE h : {in_read, out_write, err_write})
+        CloseHandle(h);
+    if (child_in != in_read)
+        CloseHandle(child_in);
+    if (child_out != out_write)
+        CloseHandle(child_out);
+
+    std::thread feeder([&] {
+        DWORD n;
+        WriteFile(in_write, input.data(), static_cast<DWORD>(input.size()), &n, nullptr);
+        CloseHandle(in_write);
+    });
+    std::string err;
+    std::thread errors([&] { err = read_all(err_read); });
+    Outcome r;
+    r.out = read_all(out_read);
+    errors.join();
+    feeder.join();
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code;
+    GetExitCodeProcess(process.hProcess, &code);
+    r.status = static_cast<int>(code);
+    r.err = err;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    CloseHandle(out_read);
+    CloseHandle(err_read);
+    return r;
+}
