@@ -12,6 +12,8 @@ void complain(std::string_view what, std::string_view more, std::string_view res
     char line[512];
     std::size_t n = 0;
     for (std::string_view part : {program_name, std::string_view(": "), what, more, rest, std::string_view("\n")}) {
+        if (part.empty())
+            continue; // its data() may be null, which memcpy must not be given
         std::size_t k = part.size() < sizeof line - n ? part.size() : sizeof line - n;
         std::memcpy(line + n, part.data(), k);
         n += k;

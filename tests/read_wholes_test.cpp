@@ -1,5 +1,6 @@
 #include "byte_classes.hpp"
 #include "chunked_source.hpp"
+#include "whole_reference.hpp"
 #include "read_whole.hpp"
 
 #include <gtest/gtest.h>
@@ -10,40 +11,6 @@
 #include <vector>
 
 namespace {
-
-// An independent reading of "%d" over a whole text: the values in order,
-// then where and why the reading stopped.
-struct Reading {
-    std::vector<std::int32_t> values;
-    ReadStatus stop;
-    std::size_t stop_at; // where the first unread character is
-};
-
-Reading reference(const std::string& text)
-{
-    Reading r;
-    std::size_t i = 0;
-    auto space = [&](std::size_t k) { return k < text.size() && std::string(" \t\n\v\f\r").find(text[k]) != std::string::npos; };
-    auto digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
-    for (;;) {
-        while (space(i))
-            ++i;
-        if (i == text.size())
-            return {r.values, ReadStatus::ended, i};
-        std::size_t start = i;
-        bool negative = text[i] == '-';
-        if (text[i] == '-' || text[i] == '+')
-            ++i;
-        if (!digit(i))
-            return {r.values, ReadStatus::invalid, i == start ? i : i};
-        std::uint64_t v = 0;
-        while (digit(i))
-            v = (v * 10 + static_cast<std::uint64_t>(text[i++] - '0')) % 4294967296u;
-        if (negative)
-            v = (4294967296u - v) % 4294967296u;
-        r.values.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
-    }
-}
 
 std::string random_text(std::mt19937& random)
 {
@@ -82,7 +49,7 @@ TEST(ReadWholes, AgreesWithAPlainReadingOfRandomTexts)
     std::mt19937 random(99);
     for (int round = 0; round < 3000; ++round) {
         std::string text = random_text(random);
-        Reading expected = reference(text);
+        WholeReading expected = whole_reference(text);
         std::size_t chunk = round % 3 == 0 ? 1 + random() % 200 : 1 << 20;
         ChunkedSource source{text, chunk};
         Input in(ChunkedSource::read, &source);

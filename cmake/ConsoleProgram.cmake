@@ -10,10 +10,11 @@ function(project_warnings target)
 endfunction()
 
 # One console program: <name>/main.cpp, and any further sources of its
-# own, over the common library.
+# own, over the common library; installed with its man page, <name>.1.
 function(console_program name)
   add_executable(${name} main.cpp ${ARGN})
   target_link_libraries(${name} PRIVATE common)
   project_warnings(${name})
-  install(TARGETS ${name} RUNTIME DESTINATION bin)
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()

@@ -1,0 +1,43 @@
+// The whole-number reader on any bytes, delivered in chunks of any size:
+// it must read exactly what a plain reading of "%d" reads, stop where it
+// stops, and leave the rest unread.
+#include "chunked_source.hpp"
+#include "read_whole.hpp"
+#include "whole_reference.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    std::size_t chunk = data[0] < 128 ? 1 + data[0] : 1 << 20;
+    std::size_t batch = data[1] % 64; // 0: one number at a time
+    std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+    WholeReading expected = whole_reference(text);
+    ChunkedSource source{text, chunk};
+    Input in(ChunkedSource::read, &source);
+    std::vector<std::int32_t> got;
+    ReadStatus status = ReadStatus::ok;
+    while (status == ReadStatus::ok) {
+        std::int32_t values[64];
+        std::size_t n = 0;
+        if (batch == 0) {
+            status = read_whole(in, values[0]);
+            n = status == ReadStatus::ok ? 1 : 0;
+        } else {
+            status = read_wholes(in, values, batch, n);
+            if (status == ReadStatus::ok && n != batch)
+                std::abort();
+        }
+        got.insert(got.end(), values, values + n);
+    }
+    std::string rest = std::string(in.cursor(), in.limit()) + text.substr(source.at);
+    if (got != expected.values || status != expected.stop || rest != text.substr(expected.stop_at))
+        std::abort();
+    return 0;
+}
