@@ -108,7 +108,8 @@ bool side_by_side(const char* what, const std::string& ours, const std::string& 
             keep_best(b, run_once(plain, input, feed));
     }
     bool same = a.out == b.out;
-    std::printf("%-22s ours %8.4f s (cpu %7.4f) %5ld KiB | plain %8.4f s (cpu %7.4f) %5ld KiB | ratio %7.1fx (cpu %7.1fx) | output %s\n",
+    std::printf("%-22s ours %8.4f s (cpu %7.4f) %5ld KiB | plain %8.4f s (cpu %7.4f) %5ld KiB | ratio %7.1fx (cpu "
+                "%7.1fx) | output %s\n",
                 what, a.seconds, a.cpu_seconds, a.peak_kib, b.seconds, b.cpu_seconds, b.peak_kib, b.seconds / a.seconds,
                 b.cpu_seconds / std::max(a.cpu_seconds, 1e-6), same ? "same" : "DIFFERS");
     if (!same)

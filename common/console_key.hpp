@@ -5,8 +5,8 @@
 // whether it ends the key wait.
 struct ConsoleKeyEvent {
     bool key_down;
-    char16_t character;         // 0 when the key yields no character
-    std::uint16_t virtual_key;  // the key's virtual-key code
+    char16_t character;        // 0 when the key yields no character
+    std::uint16_t virtual_key; // the key's virtual-key code
 };
 
 // Whether the event is a key press that yields a character or an

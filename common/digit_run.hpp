@@ -22,7 +22,8 @@ inline std::uint64_t load(const char* p)
 // non-digit byte only disturbs the bytes after it, which do not count.
 inline int leading_digits(std::uint64_t bytes)
 {
-    std::uint64_t not_digit = ((bytes & high_nibbles) ^ threes) | (((bytes + 0x0606060606060606) & high_nibbles) ^ threes);
+    std::uint64_t not_digit =
+        ((bytes & high_nibbles) ^ threes) | (((bytes + 0x0606060606060606) & high_nibbles) ^ threes);
     return not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
 }
 
@@ -34,7 +35,8 @@ inline std::uint32_t value_of(std::uint64_t bytes, int count)
     std::uint64_t digits = (bytes - threes) << (8 * (8 - count));
     digits = digits * 10 + (digits >> 8);
     digits = ((digits & 0x000000ff000000ff) * (100 + (1000000ull << 32)) +
-              ((digits >> 16) & 0x000000ff000000ff) * (1 + (10000ull << 32))) >> 32;
+              ((digits >> 16) & 0x000000ff000000ff) * (1 + (10000ull << 32))) >>
+             32;
     return static_cast<std::uint32_t>(digits);
 }
 

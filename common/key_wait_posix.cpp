@@ -89,8 +89,7 @@ void take_one_key(int fd, const CaughtSignals& signals)
     unsigned char byte;
     if (!read_byte(fd, byte, Wait::forever, signals))
         return;
-    while (key.add(byte) && read_byte(fd, byte, Wait::briefly, signals)) {
-    }
+    while (key.add(byte) && read_byte(fd, byte, Wait::briefly, signals)) {}
 }
 
 } // namespace
@@ -113,8 +112,7 @@ int wait_for_key()
             // TCSANOW, not TCSAFLUSH: a key typed ahead is the key pressed.
             if (tcsetattr(fd, TCSANOW, &raw) == 0) {
                 take_one_key(fd, signals);
-                while (tcsetattr(fd, TCSANOW, &saved) != 0 && errno == EINTR) {
-                }
+                while (tcsetattr(fd, TCSANOW, &saved) != 0 && errno == EINTR) {}
             }
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
+#include "digit_run.hpp"
 #include "input.hpp"
 #include "read_status.hpp"
-#include "digit_run.hpp"
 #include "space.hpp"
 
 #include <cstddef>

@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::isinf(value))
         expected = value < 0 ? "-1.#INF00" : "1.#INF00";
     else if (std::isnan(value))
-        expected = std::string(std::signbit(value) ? "-" : "") +
-                   (bits == 0xfff8000000000000 ? "1.#IND00" : bits & (std::uint64_t{1} << 51) ? "1.#QNAN0" : "1.#SNAN0");
+        expected = std::string(std::signbit(value) ? "-" : "") + (bits == 0xfff8000000000000        ? "1.#IND00"
+                                                                  : bits & (std::uint64_t{1} << 51) ? "1.#QNAN0"
+                                                                                                    : "1.#SNAN0");
     else if (value == 0)
         expected = "0.000000";
     else

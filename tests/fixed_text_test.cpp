@@ -42,21 +42,19 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{0.0078125, "0.007813"}, FixedCase{-0.0078125, "-0.007813"},
         FixedCase{0.0000005, "0.000000"}, // the double is 4.99999999999999977e-7
         FixedCase{2.5e-7, "0.000000"}, FixedCase{9.9999995, "9.999999"}, FixedCase{9.9999996, "10.000000"},
-        FixedCase{std::nextafter(0.0078125, 0.0), "0.007812"},
-        FixedCase{std::nextafter(0.0078125, 1.0), "0.007813"},
+        FixedCase{std::nextafter(0.0078125, 0.0), "0.007812"}, FixedCase{std::nextafter(0.0078125, 1.0), "0.007813"},
         // The sixth decimal comes from the 17-digit form, not the exact
         // value: 1073741824.0000154972... is 1073741824.0000155 at 17 digits.
-        FixedCase{1073741824.0000154972076416015625, "1073741824.000016"},
-        FixedCase{0.1, "0.100000"}, FixedCase{1e-7, "0.000000"}, FixedCase{-1e-7, "-0.000000"},
-        FixedCase{-4.9e-324, "-0.000000"}, FixedCase{4.9e-324, "0.000000"},
+        FixedCase{1073741824.0000154972076416015625, "1073741824.000016"}, FixedCase{0.1, "0.100000"},
+        FixedCase{1e-7, "0.000000"}, FixedCase{-1e-7, "-0.000000"}, FixedCase{-4.9e-324, "-0.000000"},
+        FixedCase{4.9e-324, "0.000000"},
         // 12 or more integer digits: positions past the 17th print 0.
-        FixedCase{123456789012.34567, "123456789012.345670"},
-        FixedCase{123456790528.0, "123456790528.000000"},
+        FixedCase{123456789012.34567, "123456789012.345670"}, FixedCase{123456790528.0, "123456790528.000000"},
         FixedCase{999999999999.9999, "999999999999.999880"},
         FixedCase{1234567890123456789.0, "1234567890123456800.000000"},
         FixedCase{9007199254740993.0, "9007199254740992.000000"},
-        FixedCase{99999999999999999.0, "100000000000000000.000000"},
-        FixedCase{0.1 + 0.2, "0.300000"}, FixedCase{1e15 + 0.3, "1000000000000000.300000"},
+        FixedCase{99999999999999999.0, "100000000000000000.000000"}, FixedCase{0.1 + 0.2, "0.300000"},
+        FixedCase{1e15 + 0.3, "1000000000000000.300000"},
         FixedCase{std::numeric_limits<double>::max(),
                   "179769313486231570000000000000000000000000000000000000000000000000000000000000000000000000000000"
                   "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
@@ -85,8 +83,8 @@ TEST(FixedTextReference, AgreesOnRandomDoublesOfEveryMagnitude)
         ++checked;
     };
     for (int i = 0; i < 40000; ++i) {
-        check(from_bits(random()));                                          // every exponent alike
-        check(from_bits(random() >> 12));                                    // subnormals
+        check(from_bits(random()));                                                    // every exponent alike
+        check(from_bits(random() >> 12));                                              // subnormals
         check(std::ldexp(static_cast<double>(random() >> 11), -(int)(random() % 80))); // near the six decimals
         check(std::ldexp(static_cast<double>(random() >> (11 + random() % 40)), -(int)(random() % 24))); // ties
         check(static_cast<double>(random() >> (random() % 64)) / 1e6);

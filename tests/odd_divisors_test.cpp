@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <thread>
 #include <vector>
@@ -63,10 +63,18 @@ TEST(OddDivisors, AgreesWithTheWalkForRandomNumbersOfEverySize)
 
 TEST(OddDivisors, AgreesOnSpecialForms)
 {
-    std::vector<std::int32_t> numbers = {2147483647, 2147483646, 2147483645, 1073741824, 1162261467 /* 3^19 */,
-                                         387420489 /* 3^18 */, 2147441940 /* 46340 * 46341 */, 2147395600 /* 46340^2 */,
-                                         2147483629 /* the largest prime pair's */, 1073676289 /* 32767^2 */,
-                                         654729075 /* many odd divisors */, 2095133040};
+    std::vector<std::int32_t> numbers = {2147483647,
+                                         2147483646,
+                                         2147483645,
+                                         1073741824,
+                                         1162261467 /* 3^19 */,
+                                         387420489 /* 3^18 */,
+                                         2147441940 /* 46340 * 46341 */,
+                                         2147395600 /* 46340^2 */,
+                                         2147483629 /* the largest prime pair's */,
+                                         1073676289 /* 32767^2 */,
+                                         654729075 /* many odd divisors */,
+                                         2095133040};
     expect_agreement(numbers);
 }
 

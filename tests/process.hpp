@@ -37,8 +37,7 @@ public:
 
     // Starts the program on the terminal. Standard input and output are
     // the terminal unless pipe_stdin / stdout_file say otherwise.
-    void start(const std::string& path, const std::string* pipe_stdin = nullptr,
-               const std::string& stdout_file = "");
+    void start(const std::string& path, const std::string* pipe_stdin = nullptr, const std::string& stdout_file = "");
 
     void type(const std::string& keys);
     std::string read_screen_until(const std::string& text); // what has appeared, once it holds text
@@ -47,8 +46,8 @@ public:
     Outcome wait();
     void terminate(int signal);
 
-    unsigned long lflag();        // local mode flags of the terminal now
-    int queued_input();           // bytes waiting in the terminal's input queue
+    unsigned long lflag(); // local mode flags of the terminal now
+    int queued_input();    // bytes waiting in the terminal's input queue
 
     int master = -1;
     int terminal = -1;

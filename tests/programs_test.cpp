@@ -47,48 +47,53 @@ std::string count_128_with_one_1()
 
 INSTANTIATE_TEST_SUITE_P(
     Tallymean, Program,
-    testing::Values(
-        Case{"tallymean", "3 10 20 30", "20.000000"}, Case{"tallymean", "2 1 2", "1.500000"},
-        Case{"tallymean", "3 1 1 2", "1.333333"}, Case{"tallymean", "3 1 1 1", "1.000000"},
-        Case{"tallymean", "2 -1 -2", "-1.500000"}, Case{"tallymean", "1 2147483647", "2147483647.000000"},
-        Case{"tallymean", "0", "-1.#IND00"}, Case{"tallymean", "-5 1 2", "-1.#IND00"},
-        Case{"tallymean", count_128_with_one_1(), "0.007813"},
-        Case{"tallymean", "3\n10\n\n20\t30\n", "20.000000"}, Case{"tallymean", "2 1 2 x y z", "1.500000"},
-        // No 32-bit wrap-around, and one rounding of the exact quotient.
-        Case{"tallymean", "2 2147483647 2147483647", "2147483647.000000"},
-        Case{"tallymean", "3 -2147483648 -2147483648 -2147483648", "-2147483648.000000"},
-        Case{"tallymean", "3 2147483647 2147483647 2147483646", "2147483646.666667"},
-        Case{"tallymean", "2 -1 0", "-0.500000"}, Case{"tallymean", "2 -1 1", "0.000000"},
-        Case{"tallymean", "2 4294967297 3", "2.000000"}, // the first value reads as 1
-        Case{"tallymean", "", "", "tallymean: the count is missing: the input ended\n", 1},
-        Case{"tallymean", "five 1", "", "tallymean: the count is not a whole number\n", 1},
-        Case{"tallymean", "5 1 2 x 4 5", "", "tallymean: value 3 of 5 is not a whole number\n", 1},
-        Case{"tallymean", "5 1 2", "", "tallymean: the input ended after 2 of 5 values\n", 1},
-        Case{"tallymean", "3\n", "", "tallymean: the input ended after 0 of 3 values\n", 1},
-        Case{"tallymean", "2147483647 1 2 3", "", "tallymean: the input ended after 3 of 2147483647 values\n", 1},
-        Case{"tallymean", "2 1 -", "", "tallymean: value 2 of 2 is not a whole number\n", 1}));
+    testing::Values(Case{"tallymean", "3 10 20 30", "20.000000"}, Case{"tallymean", "2 1 2", "1.500000"},
+                    Case{"tallymean", "3 1 1 2", "1.333333"}, Case{"tallymean", "3 1 1 1", "1.000000"},
+                    Case{"tallymean", "2 -1 -2", "-1.500000"}, Case{"tallymean", "1 2147483647", "2147483647.000000"},
+                    Case{"tallymean", "0", "-1.#IND00"}, Case{"tallymean", "-5 1 2", "-1.#IND00"},
+                    Case{"tallymean", count_128_with_one_1(), "0.007813"},
+                    Case{"tallymean", "3\n10\n\n20\t30\n", "20.000000"}, Case{"tallymean", "2 1 2 x y z", "1.500000"},
+                    // No 32-bit wrap-around, and one rounding of the exact quotient.
+                    Case{"tallymean", "2 2147483647 2147483647", "2147483647.000000"},
+                    Case{"tallymean", "3 -2147483648 -2147483648 -2147483648", "-2147483648.000000"},
+                    Case{"tallymean", "3 2147483647 2147483647 2147483646", "2147483646.666667"},
+                    Case{"tallymean", "2 -1 0", "-0.500000"}, Case{"tallymean", "2 -1 1", "0.000000"},
+                    Case{"tallymean", "2 4294967297 3", "2.000000"}, // the first value reads as 1
+                    Case{"tallymean", "", "", "tallymean: the count is missing: the input ended\n", 1},
+                    Case{"tallymean", "five 1", "", "tallymean: the count is not a whole number\n", 1},
+                    Case{"tallymean", "5 1 2 x 4 5", "", "tallymean: value 3 of 5 is not a whole number\n", 1},
+                    Case{"tallymean", "5 1 2", "", "tallymean: the input ended after 2 of 5 values\n", 1},
+                    Case{"tallymean", "3\n", "", "tallymean: the input ended after 0 of 3 values\n", 1},
+                    Case{"tallymean", "2147483647 1 2 3", "",
+                         "tallymean: the input ended after 3 of 2147483647 values\n", 1},
+                    Case{"tallymean", "2 1 -", "", "tallymean: value 2 of 2 is not a whole number\n", 1}));
 
 INSTANTIATE_TEST_SUITE_P(
     Pursecheck, Program,
-    testing::Values(
-        Case{"pursecheck", "100 0", "You can buy the Mobile."}, Case{"pursecheck", "99 99", "you cannot buy the Mobile."},
-        Case{"pursecheck", "99 100", "You can buy the Mobile."}, Case{"pursecheck", "0 10000", "You can buy the Mobile."},
-        Case{"pursecheck", "100 -1", "you cannot buy the Mobile."}, Case{"pursecheck", "-5 0", "you cannot buy the Mobile."},
-        Case{"pursecheck", "100-1", "you cannot buy the Mobile."}, Case{"pursecheck", "99+100", "You can buy the Mobile."},
-        Case{"pursecheck", "99\n\n 99\n", "you cannot buy the Mobile."},
-        Case{"pursecheck", "0 9999", "you cannot buy the Mobile."}, Case{"pursecheck", "101 -100", "You can buy the Mobile."},
-        Case{"pursecheck", "-1 10100", "You can buy the Mobile."}, Case{"pursecheck", "200 -10001", "you cannot buy the Mobile."},
-        // Amounts past 32 bits are not wrapped round.
-        Case{"pursecheck", "30000000 0", "You can buy the Mobile."},
-        Case{"pursecheck", "-21474837 -100", "you cannot buy the Mobile."},
-        Case{"pursecheck", "2147483647 2147483647", "You can buy the Mobile."},
-        Case{"pursecheck", "-2147483648 2147483647", "you cannot buy the Mobile."},
-        // Each number is still read modulo 2^32: 4294967396 is 100.
-        Case{"pursecheck", "4294967396 0", "You can buy the Mobile."},
-        Case{"pursecheck", "", "", "pursecheck: the first number is missing: the input ended\n", 1},
-        Case{"pursecheck", "100", "", "pursecheck: the second number is missing: the input ended\n", 1},
-        Case{"pursecheck", "$100 0", "", "pursecheck: the first number is not a whole number\n", 1},
-        Case{"pursecheck", "100 zero", "", "pursecheck: the second number is not a whole number\n", 1}));
+    testing::Values(Case{"pursecheck", "100 0", "You can buy the Mobile."},
+                    Case{"pursecheck", "99 99", "you cannot buy the Mobile."},
+                    Case{"pursecheck", "99 100", "You can buy the Mobile."},
+                    Case{"pursecheck", "0 10000", "You can buy the Mobile."},
+                    Case{"pursecheck", "100 -1", "you cannot buy the Mobile."},
+                    Case{"pursecheck", "-5 0", "you cannot buy the Mobile."},
+                    Case{"pursecheck", "100-1", "you cannot buy the Mobile."},
+                    Case{"pursecheck", "99+100", "You can buy the Mobile."},
+                    Case{"pursecheck", "99\n\n 99\n", "you cannot buy the Mobile."},
+                    Case{"pursecheck", "0 9999", "you cannot buy the Mobile."},
+                    Case{"pursecheck", "101 -100", "You can buy the Mobile."},
+                    Case{"pursecheck", "-1 10100", "You can buy the Mobile."},
+                    Case{"pursecheck", "200 -10001", "you cannot buy the Mobile."},
+                    // Amounts past 32 bits are not wrapped round.
+                    Case{"pursecheck", "30000000 0", "You can buy the Mobile."},
+                    Case{"pursecheck", "-21474837 -100", "you cannot buy the Mobile."},
+                    Case{"pursecheck", "2147483647 2147483647", "You can buy the Mobile."},
+                    Case{"pursecheck", "-2147483648 2147483647", "you cannot buy the Mobile."},
+                    // Each number is still read modulo 2^32: 4294967396 is 100.
+                    Case{"pursecheck", "4294967396 0", "You can buy the Mobile."},
+                    Case{"pursecheck", "", "", "pursecheck: the first number is missing: the input ended\n", 1},
+                    Case{"pursecheck", "100", "", "pursecheck: the second number is missing: the input ended\n", 1},
+                    Case{"pursecheck", "$100 0", "", "pursecheck: the first number is not a whole number\n", 1},
+                    Case{"pursecheck", "100 zero", "", "pursecheck: the second number is not a whole number\n", 1}));
 
 INSTANTIATE_TEST_SUITE_P(
     Divwalk, Program,
@@ -98,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"divwalk", "13", "Total odd factorial is = 0\n"}, Case{"divwalk", "16", "Total odd factorial is = 0\n"},
         Case{"divwalk", "2", "Total odd factorial is = 0\n"}, Case{"divwalk", "1", "Total odd factorial is = 0\n"},
         Case{"divwalk", "0", "Total odd factorial is = 0\n"}, Case{"divwalk", "-45", "Total odd factorial is = 0\n"},
-        Case{"divwalk", "3", "Total odd factorial is = 0\n"}, Case{"divwalk", " \n 45 99", "3,5,9,15,Total odd factorial is = 4\n"},
+        Case{"divwalk", "3", "Total odd factorial is = 0\n"},
+        Case{"divwalk", " \n 45 99", "3,5,9,15,Total odd factorial is = 4\n"},
         Case{"divwalk", "2147483647", "Total odd factorial is = 0\n"},
         Case{"divwalk", "2147483648", "Total odd factorial is = 0\n"}, // reads as -2147483648
         Case{"divwalk", "", "", "divwalk: the number is missing: the input ended\n", 1},

@@ -37,7 +37,7 @@ TEST(NearestQuotient, RoundsOnceForLargeTotals)
         int shift = exponent - 53;
         // error = n - mantissa * d * 2^shift, measured in units of 2^min(shift, 0)
         int128 error = shift >= 0 ? static_cast<int128>(n) - (mantissa * d << shift)
-                                    : (static_cast<int128>(n) << -shift) - mantissa * d;
+                                  : (static_cast<int128>(n) << -shift) - mantissa * d;
         int128 twice = error < 0 ? -2 * error : 2 * error;
         int128 unit = shift >= 0 ? static_cast<int128>(d) << shift : d;
         ASSERT_TRUE(twice < unit || (twice == unit && mantissa % 2 == 0)) << n << " / " << d;

@@ -1,7 +1,7 @@
 #include "byte_classes.hpp"
 #include "chunked_source.hpp"
-#include "whole_reference.hpp"
 #include "read_whole.hpp"
+#include "whole_reference.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,20 @@ std::string random_text(std::mt19937& random)
             text += static_cast<char>('0' + random() % 10);
     }
     switch (random() % 6) { // how it ends
-    case 0: text += " x 12"; break;
-    case 1: text += " -"; break;
-    case 2: text += "\n"; break;
-    case 3: text += " +-5"; break;
-    default: break;
+    case 0:
+        text += " x 12";
+        break;
+    case 1:
+        text += " -";
+        break;
+    case 2:
+        text += "\n";
+        break;
+    case 3:
+        text += " +-5";
+        break;
+    default:
+        break;
     }
     return text;
 }

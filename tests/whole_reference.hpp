@@ -18,7 +18,9 @@ inline WholeReading whole_reference(const std::string& text)
 {
     WholeReading r;
     std::size_t i = 0;
-    auto space = [&](std::size_t k) { return k < text.size() && std::string(" \t\n\v\f\r").find(text[k]) != std::string::npos; };
+    auto space = [&](std::size_t k) {
+        return k < text.size() && std::string(" \t\n\v\f\r").find(text[k]) != std::string::npos;
+    };
     auto digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
     for (;;) {
         while (space(i))
