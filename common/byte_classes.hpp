@@ -1,5 +1,6 @@
 #pragma once
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -46,7 +47,7 @@ inline ByteClasses classify_portable(const char* p)
     ByteClasses c = {0, 0, 0, 0};
     for (int word = 0; word < 8; ++word) {
         std::uint64_t w;
-        std::memcpy(&w, p + 8 * word, 8);
+        std::memcpy(&w, p + std::ptrdiff_t{8} * word, 8);
         std::uint64_t ascii = ~w & high;
         std::uint64_t x = w & low;
         std::uint64_t digit = at_least(x, '0') & ~at_least(x, '9' + 1) & ascii;
@@ -66,7 +67,7 @@ inline ByteClasses classify(const char* p)
 #ifdef BYTE_CLASSES_SSE2
     ByteClasses c = {0, 0, 0, 0};
     for (int part = 0; part < 4; ++part) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + std::ptrdiff_t{16} * part));
         auto in_range = [](__m128i v, char from, char count) { // from <= v < from + count, unsigned
             __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(from));
             return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(count - 1))), d);

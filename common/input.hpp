@@ -31,7 +31,7 @@ public:
     int error() const { return error_; }
 
 private:
-    static constexpr std::size_t capacity = 256 * 1024;
+    static constexpr std::size_t capacity = std::size_t{256} * 1024;
 
     Source source_;
     void* context_;

@@ -54,9 +54,7 @@ bool KeyBytes::add(unsigned char byte)
         // it. The Linux console's F1-F5 are ESC [ [ A to E.
         if (byte == '[' && count_ == 3)
             state_ = State::ss3;
-        else if (byte >= 0x40 && byte <= 0x7e)
-            state_ = State::done;
-        else if (byte < 0x20 || byte > 0x3f)
+        else if (byte < 0x20 || byte > 0x3f) // a final byte, or one that cannot continue it
             state_ = State::done;
         break;
     case State::ss3:

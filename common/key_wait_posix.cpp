@@ -69,7 +69,7 @@ enum class Wait { forever, briefly };
 bool read_byte(int fd, unsigned char& byte, Wait wait, const CaughtSignals& signals)
 {
     struct pollfd ready = {fd, POLLIN, 0};
-    struct timespec brief = {0, 50 * 1000 * 1000};
+    struct timespec brief = {0, 50'000'000}; // 50 ms
     for (;;) {
         int n = ppoll(&ready, 1, wait == Wait::forever ? nullptr : &brief, signals.sleep_mask());
         if (n < 0 && errno == EINTR && !caught)
