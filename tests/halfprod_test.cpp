@@ -75,7 +75,7 @@ TEST(Halfprod, ReadsFromAFile)
 {
     std::string input = "halfprod-input.txt";
     std::ofstream(input, std::ios::binary) << "12.3\r\n45.6\r\n";
-    Outcome r = run_program(halfprod, "", {.stdin_file = input, .stdout_file = ""});
+    Outcome r = run_program(halfprod, "", {.stdin_file = input, .stdout_file = "", .repeated = "", .repeat = 0});
     EXPECT_EQ(r.out, "280.439995");
     EXPECT_EQ(r.status, 0);
     std::remove(input.c_str());
@@ -86,7 +86,8 @@ TEST(Halfprod, ReportsAWriteError)
 #ifdef _WIN32
     GTEST_SKIP() << "no device that refuses writes, like /dev/full, on Windows";
 #else
-    Outcome r = run_program(halfprod, "3 4", {.stdin_file = "", .stdout_file = "/dev/full"});
+    Outcome r =
+        run_program(halfprod, "3 4", {.stdin_file = "", .stdout_file = "/dev/full", .repeated = "", .repeat = 0});
     EXPECT_EQ(r.err, "halfprod: write error: No space left on device\n");
     EXPECT_EQ(r.status, 1);
 #endif

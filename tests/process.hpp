@@ -15,6 +15,8 @@ struct Outcome {
 struct RunOptions {
     std::string stdin_file;  // read standard input from this file instead of a pipe
     std::string stdout_file; // write standard output to this file instead of a pipe
+    std::string repeated;    // after the input, this text `repeat` times, as long as the program reads
+    long long repeat = 0;
 };
 
 Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options = {});

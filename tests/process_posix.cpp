@@ -1,5 +1,6 @@
 #include "process.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -78,13 +79,27 @@ Outcome run_program(const std::string& path, const std::string& input, const Run
     // The program may stop reading early; the rest of the input is then lost.
     std::signal(SIGPIPE, SIG_IGN);
     std::thread feeder([&] {
-        std::size_t at = 0;
-        while (at < input.size()) {
-            long n = ::write(in[1], input.data() + at, input.size() - at);
-            if (n <= 0 && errno != EINTR)
-                break;
-            if (n > 0)
+        auto put = [&](const char* data, std::size_t size) {
+            for (std::size_t at = 0; at < size;) {
+                long n = ::write(in[1], data + at, size - at);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false; // the program stopped reading
                 at += static_cast<std::size_t>(n);
+            }
+            return true;
+        };
+        bool reading = put(input.data(), input.size());
+        if (reading && options.repeat > 0) {
+            long long per_block = std::max<long long>(1, 65536 / static_cast<long long>(options.repeated.size()));
+            std::string block;
+            for (long long i = 0; i < per_block; ++i)
+                block += options.repeated;
+            for (long long left = options.repeat; reading && left > 0; left -= per_block) {
+                std::size_t copies = static_cast<std::size_t>(std::min(left, per_block));
+                reading = put(block.data(), copies * options.repeated.size());
+            }
         }
         close(in[1]);
     });

@@ -119,13 +119,29 @@ TEST(Divwalk, ListsEveryOddDivisorOfALargeNumber)
     EXPECT_NE(r.out.find(text_mode(",357913941,1073741823,Total odd factorial is = 95\n")), std::string::npos);
 }
 
+// The loop over the values ends at the top of the 32-bit range: 2^31 - 1
+// values through a pipe, about 4.3 GB, and the text after them unread.
+TEST(Tallymean, EndsAfterTheLargestCount)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "4.3 GB through Wine's pipes takes many minutes";
+#else
+    Outcome r = run_program(TALLYMEAN_PATH, "2147483647\n",
+                            {.stdin_file = "", .stdout_file = "", .repeated = "1\n", .repeat = 2147483647});
+    EXPECT_EQ(r.out, "1.000000");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+#endif
+}
+
 TEST(Programs, ReportAWriteError)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "no device that refuses writes, like /dev/full, on Windows";
 #endif
     for (const char* program : {"tallymean", "pursecheck", "divwalk"}) {
-        Outcome r = run_program(path_of(program), "2 100 100", {.stdin_file = "", .stdout_file = "/dev/full"});
+        Outcome r = run_program(path_of(program), "2 100 100",
+                                {.stdin_file = "", .stdout_file = "/dev/full", .repeated = "", .repeat = 0});
         EXPECT_EQ(r.err, std::string(program) + ": write error: No space left on device\n");
         EXPECT_EQ(r.status, 1);
     }
