@@ -22,7 +22,7 @@ Input::Input(int fd) : Input(read_fd, &fd_)
 }
 
 Input::Input(Source source, void* context)
-    : source_(source), context_(context), cursor_(buffer_ + front), limit_(buffer_ + front)
+    : source_(source), context_(context), cursor_(buffer_ + readable_before), limit_(buffer_ + readable_before)
 {
     *limit_ = '\0';
 }
@@ -32,7 +32,7 @@ bool Input::more()
     if (ended_)
         return false;
     std::size_t kept = static_cast<std::size_t>(limit_ - cursor_);
-    char* start = buffer_ + front;
+    char* start = buffer_ + readable_before;
     if (cursor_ != start) {
         std::memmove(start, cursor_, kept);
         cursor_ = start;

@@ -30,6 +30,11 @@ public:
     // errno of the read that failed, 0 if the input simply ended.
     int error() const { return error_; }
 
+    // So many bytes before cursor() may be read, though what they hold
+    // is unspecified; a reader can load a 16-byte window that ends at a
+    // number's last digit.
+    static constexpr std::size_t readable_before = 16;
+
 private:
     static constexpr std::size_t capacity = std::size_t{256} * 1024;
 
@@ -40,9 +45,7 @@ private:
     char* limit_;
     int error_ = 0;
     bool ended_ = false;
-    // Room before the characters for the 16-byte reads that end at a
-    // number's last digit; after them the sentinel, and room for the
-    // 8-byte reads of digit_run() there.
-    static constexpr std::size_t front = 16;
-    char buffer_[front + capacity + 8] = {};
+    // Room for readable_before; the characters; the sentinel after them,
+    // and room for the 8-byte reads of digit_run() there.
+    char buffer_[readable_before + capacity + 8] = {};
 };

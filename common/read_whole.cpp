@@ -7,7 +7,10 @@
 namespace {
 
 // The value of a run of `length` digits (1 to 16) at q, modulo 2^32.
-// Reads the 16 bytes that end with the run; up to 15 of them lie before q.
+// Reads the 16 bytes that end with the run; up to 15 of them lie before
+// q, where the input keeps room for them.
+static_assert(Input::readable_before >= 15);
+
 inline std::uint32_t short_run_value(const char* q, int length)
 {
 #ifdef BYTE_CLASSES_SSE2
