@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         got.insert(got.end(), values, values + n);
     }
-    std::string rest = std::string(in.cursor(), in.limit()) + text.substr(source.at);
-    if (got != expected.values || status != expected.stop || rest != text.substr(expected.stop_at))
+    if (got != expected.values || status != expected.stop || source.unread(in) != text.substr(expected.stop_at))
         std::abort();
     return 0;
 }

@@ -13,6 +13,9 @@ struct ChunkedSource {
     std::size_t at = 0;
     int reads = 0;
 
+    // What `in`, reading from this source, has left unread.
+    std::string unread(const Input& in) const { return std::string(in.cursor(), in.limit()) + text.substr(at); }
+
     static long read(void* context, char* buffer, std::size_t size)
     {
         auto& self = *static_cast<ChunkedSource*>(context);

@@ -34,9 +34,7 @@ TEST_P(ReadSingle, ReadsAndLeavesTheRest)
             EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(c.value))
                 << value << " chunk " << chunk;
         }
-        std::string rest(in.cursor(), in.limit());
-        rest += source.text.substr(source.at);
-        EXPECT_EQ(rest, c.rest) << "chunk " << chunk;
+        EXPECT_EQ(source.unread(in), c.rest) << "chunk " << chunk;
     }
 }
 

@@ -32,9 +32,7 @@ TEST_P(ReadWhole, ReadsAndLeavesTheRest)
         if (c.status == ReadStatus::ok) {
             EXPECT_EQ(value, c.value) << "chunk " << chunk;
         }
-        std::string rest(in.cursor(), in.limit());
-        rest += source.text.substr(source.at);
-        EXPECT_EQ(rest, c.rest) << "chunk " << chunk;
+        EXPECT_EQ(source.unread(in), c.rest) << "chunk " << chunk;
     }
 }
 

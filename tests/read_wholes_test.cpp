@@ -73,8 +73,7 @@ TEST(ReadWholes, AgreesWithAPlainReadingOfRandomTexts)
         }
         ASSERT_EQ(got, expected.values) << text;
         ASSERT_EQ(status, expected.stop) << text;
-        std::string rest = std::string(in.cursor(), in.limit()) + text.substr(source.at);
-        ASSERT_EQ(rest, text.substr(expected.stop_at)) << text;
+        ASSERT_EQ(source.unread(in), text.substr(expected.stop_at)) << text;
     }
 }
 
