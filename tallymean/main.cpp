@@ -31,16 +31,16 @@ int main()
     Input in(0);
     Output out;
 
-    std::int32_t read_count;
-    if (!was_read(read_whole(in, read_count), in, "the count", "a whole number"))
+    std::int32_t count;
+    if (!was_read(read_whole(in, count), in, "the count", "a whole number"))
         return finish(out, 1);
-    const std::int32_t count = read_count;
 
     std::int64_t total = 0; // exact: 2^31 values of 32 bits fit in 63 bits
     for (std::int64_t done = 0; done < count;) {
         std::int32_t values[4096];
-        std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(count - done, 4096)), got;
-        ReadStatus s = read_wholes(in, values, wanted, got);
+        std::size_t got;
+        ReadStatus s =
+            read_wholes(in, values, static_cast<std::size_t>(std::min<std::int64_t>(count - done, 4096)), got);
         for (std::size_t i = 0; i < got; ++i)
             total += values[i];
         done += static_cast<std::int64_t>(got);
