@@ -17,8 +17,8 @@ namespace {
 
 TEST(HalfprodOnAConsole, WaitsForOneKey)
 {
-    GTEST_SKIP() << "the key wait needs a real console, which a test cannot drive under Wine; "
-                    "the choice of key events is tested in ConsoleKey";
+    GTEST_SKIP() << "these tests drive a POSIX terminal; on Windows the key wait is tried in Wine's console "
+                    "by HalfprodOnWineConsole, and the choice of key events is tested in ConsoleKey";
 }
 
 #else

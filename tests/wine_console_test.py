@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""halfprod.exe's key wait in a real console: Wine's, on a pseudo-terminal
+that this test owns. Usage: wine_console_test.py WINE_RUN HALFPROD_EXE KEY
+
+KEY names the key pressed after the area appears (letter, ctrl-c, up, f5).
+Passes when the area is shown, the program waits, and that one key ends it
+with status 0 without being echoed."""
+import os
+import pty
+import select
+import sys
+import termios
+
+KEYS = {"letter": b"q", "ctrl-c": b"\x03", "up": b"\x1b[A", "f5": b"\x1b[15~"}
+
+
+def read_until(fd, text, screen):
+    while text not in screen:
+        ready, _, _ = select.select([fd], [], [])
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:
+            chunk = b""
+        if not chunk:
+            raise SystemExit("the program ended before showing %r; screen: %r" % (text, screen))
+        screen += chunk
+    return screen
+
+
+def wait_for_raw_mode(fd):
+    """Until Wine's console has taken the terminal: typed before that, the
+    terminal's own line editing would turn Enter into a line feed."""
+    while termios.tcgetattr(fd)[3] & termios.ICANON:
+        select.select([], [], [], 0.01)
+
+
+def main():
+    wine_run, program, key = sys.argv[1], sys.argv[2], KEYS[sys.argv[3]]
+    pid, master = pty.fork()
+    if pid == 0:
+        os.execv(wine_run, [wine_run, program])
+    wait_for_raw_mode(master)
+    os.write(master, b"3 4\r")
+    screen = b""
+    screen = read_until(master, b"6.000000", screen)
+    done, _ = os.waitpid(pid, os.WNOHANG)
+    if done:
+        raise SystemExit("halfprod ended without waiting for a key")
+    os.write(master, key)
+    _, status = os.waitpid(pid, 0)
+    try:
+        while select.select([master], [], [], 0)[0]:
+            chunk = os.read(master, 4096)
+            if not chunk:
+                break
+            screen += chunk
+    except OSError:
+        pass
+    after = screen[screen.index(b"6.000000") + 8:]
+    if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
+        raise SystemExit("halfprod did not end with status 0: %r" % status)
+    if key == b"q" and b"q" in after:
+        raise SystemExit("the key was echoed: %r" % after)
+    print("halfprod.exe waited for one key (%s) in Wine's console" % sys.argv[3])
+
+
+main()
