@@ -3,8 +3,10 @@
 that this test owns. Usage: wine_console_test.py WINE_RUN HALFPROD_EXE KEY
 
 KEY names the key pressed after the area appears (letter, ctrl-c, up, f5).
-Passes when the area is shown, the program waits, and that one key ends it
-with status 0 without being echoed."""
+Passes when the area is shown on the console and that one key, read from
+the console and not echoed, ends the program with status 0. That it waits
+at all is only seen as far as the moment allows (it has not ended when the
+area shows); the POSIX terminal tests check the waiting itself."""
 import os
 import pty
 import select
