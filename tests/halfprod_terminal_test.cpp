@@ -47,7 +47,7 @@ std::string contents(const std::string& path)
 TEST(HalfprodOnATerminal, ShowsTheAreaThenWaitsForOneKeyNotEchoed)
 {
     Pty pty;
-    unsigned long before = pty.lflag();
+    std::string before = pty.mode();
     pty.start(halfprod);
     pty.type("3 4\n");
     pty.read_screen_until("6.000000");
@@ -58,7 +58,7 @@ TEST(HalfprodOnATerminal, ShowsTheAreaThenWaitsForOneKeyNotEchoed)
     EXPECT_EQ(r.status, 0);
     std::string after_area = pty.screen.substr(pty.screen.find("6.000000") + 8);
     EXPECT_EQ(after_area.find('q'), std::string::npos) << "the key was echoed";
-    EXPECT_EQ(pty.lflag(), before);
+    EXPECT_EQ(pty.mode(), before);
     EXPECT_EQ(pty.queued_input(), 0);
 }
 
@@ -75,7 +75,7 @@ class HalfprodKey : public testing::TestWithParam<KeyCase> {};
 TEST_P(HalfprodKey, IsTakenWholeAndAlone)
 {
     Pty pty;
-    unsigned long before = pty.lflag();
+    std::string before = pty.mode();
     std::string input = "3 4";
     pty.start(halfprod, &input); // input from a pipe: the key still comes from the terminal
     pty.wait_until_raw();
@@ -84,7 +84,7 @@ TEST_P(HalfprodKey, IsTakenWholeAndAlone)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(pty.queued_input(), static_cast<int>(GetParam().next.size()));
-    EXPECT_EQ(pty.lflag(), before);
+    EXPECT_EQ(pty.mode(), before);
     EXPECT_EQ(pty.screen, "6.000000");
 }
 
@@ -126,7 +126,7 @@ class HalfprodSignal : public testing::TestWithParam<int> {};
 TEST_P(HalfprodSignal, WhileWaitingRestoresTheModeAndKeepsTheOutput)
 {
     Pty pty;
-    unsigned long before = pty.lflag();
+    std::string before = pty.mode();
     std::string input = "3 4";
     std::string output = temp_file("");
     pty.start(halfprod, &input, output);
@@ -135,7 +135,7 @@ TEST_P(HalfprodSignal, WhileWaitingRestoresTheModeAndKeepsTheOutput)
     pty.terminate(GetParam());
     Outcome r = pty.wait();
     EXPECT_EQ(r.signal, GetParam());
-    EXPECT_EQ(pty.lflag(), before);
+    EXPECT_EQ(pty.mode(), before);
     EXPECT_EQ(contents(output), "6.000000");
     std::remove(output.c_str());
 }

@@ -49,6 +49,7 @@ public:
     void terminate(int signal);
 
     unsigned long lflag(); // local mode flags of the terminal now
+    std::string mode();    // input, output, control and local flags, VMIN and VTIME, as text
     int queued_input();    // bytes waiting in the terminal's input queue
 
     int master = -1;

@@ -194,6 +194,15 @@ unsigned long Pty::lflag()
     return mode.c_lflag;
 }
 
+std::string Pty::mode()
+{
+    struct termios m;
+    check(tcgetattr(terminal, &m) == 0, "tcgetattr");
+    return "iflag " + std::to_string(m.c_iflag) + " oflag " + std::to_string(m.c_oflag) + " cflag " +
+           std::to_string(m.c_cflag) + " lflag " + std::to_string(m.c_lflag) + " min " + std::to_string(m.c_cc[VMIN]) +
+           " time " + std::to_string(m.c_cc[VTIME]);
+}
+
 void Pty::wait_until_raw()
 {
     while (lflag() & ICANON)
