@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,11 @@ struct RunOptions {
 };
 
 Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options = {});
+
+// Writes the input and then the repeated text of `options` through `put`,
+// which returns false once the program has stopped reading; so does this.
+bool feed_input(const std::string& input, const RunOptions& options,
+                const std::function<bool(const char*, std::size_t)>& put);
 
 // Text as the programs write it to standard output or error: text mode
 // makes each line break CR LF on Windows.

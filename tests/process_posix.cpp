@@ -1,6 +1,5 @@
 #include "process.hpp"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -90,17 +89,7 @@ Outcome run_program(const std::string& path, const std::string& input, const Run
             }
             return true;
         };
-        bool reading = put(input.data(), input.size());
-        if (reading && options.repeat > 0) {
-            long long per_block = std::max<long long>(1, 65536 / static_cast<long long>(options.repeated.size()));
-            std::string block;
-            for (long long i = 0; i < per_block; ++i)
-                block += options.repeated;
-            for (long long left = options.repeat; reading && left > 0; left -= per_block) {
-                std::size_t copies = static_cast<std::size_t>(std::min(left, per_block));
-                reading = put(block.data(), copies * options.repeated.size());
-            }
-        }
+        feed_input(input, options, put);
         close(in[1]);
     });
     std::string got_out, got_err;

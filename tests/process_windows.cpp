@@ -82,8 +82,10 @@ Outcome run_program(const std::string& path, const std::string& input, const Run
         CloseHandle(child_out);
 
     std::thread feeder([&] {
-        DWORD n;
-        WriteFile(in_write, input.data(), static_cast<DWORD>(input.size()), &n, nullptr);
+        feed_input(input, options, [&](const char* data, std::size_t size) {
+            DWORD n;
+            return WriteFile(in_write, data, static_cast<DWORD>(size), &n, nullptr) && n == size;
+        });
         CloseHandle(in_write);
     });
     std::string err;
