@@ -1,8 +1,9 @@
 #pragma once
+#include "byte_order.hpp"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
@@ -46,8 +47,7 @@ inline ByteClasses classify_portable(const char* p)
 
     ByteClasses c = {0, 0, 0, 0};
     for (int word = 0; word < 8; ++word) {
-        std::uint64_t w;
-        std::memcpy(&w, p + std::ptrdiff_t{8} * word, 8);
+        std::uint64_t w = load_first_low(p + std::ptrdiff_t{8} * word);
         std::uint64_t ascii = ~w & high;
         std::uint64_t x = w & low;
         std::uint64_t digit = at_least(x, '0') & ~at_least(x, '9' + 1) & ascii;

@@ -1,7 +1,8 @@
 #pragma once
+#include "byte_order.hpp"
+
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace digit_run_detail {
 
@@ -9,13 +10,8 @@ constexpr std::uint64_t high_nibbles = 0xf0f0f0f0f0f0f0f0;
 constexpr std::uint64_t threes = 0x3030303030303030;
 constexpr std::uint32_t scale[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// Eight bytes as they stand in memory, the first in the low byte.
-inline std::uint64_t load(const char* p)
-{
-    std::uint64_t bytes;
-    std::memcpy(&bytes, p, 8);
-    return bytes;
-}
+// Eight bytes, the first in the low byte.
+inline std::uint64_t load(const char* p) { return load_first_low(p); }
 
 // How many of the eight bytes, from the first, are digits 0x30-0x39: a
 // digit's high nibble is 3, and still 3 after adding 6. A carry out of a
@@ -57,12 +53,6 @@ inline std::int32_t with_sign(std::uint32_t magnitude, bool negative)
 inline std::uint32_t digit_run(const char*& p)
 {
     using namespace digit_run_detail;
-    if constexpr (std::endian::native != std::endian::little) {
-        std::uint32_t value = 0;
-        while (static_cast<unsigned char>(*p - '0') < 10)
-            value = value * 10 + static_cast<std::uint32_t>(*p++ - '0');
-        return value;
-    }
     std::uint64_t first = load(p);
     int count = leading_digits(first);
     if (count < 8) {

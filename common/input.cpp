@@ -27,6 +27,15 @@ Input::Input(Source source, void* context)
     *limit_ = '\0';
 }
 
+void Input::give_back()
+{
+    if (fd_ >= 0)
+        sys_give_back(fd_, static_cast<std::size_t>(limit_ - cursor_));
+    fd_ = -1;
+    cursor_ = limit_;
+    ended_ = true;
+}
+
 bool Input::more()
 {
     if (ended_)

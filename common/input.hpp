@@ -13,8 +13,12 @@ public:
     // end of the input, -1 on an error (with errno set).
     using Source = long (*)(void* context, char* buffer, std::size_t size);
 
+    // Reads the descriptor. What is read ahead and not taken by the time
+    // the Input ends (or give_back() is called) goes back to a file on
+    // disk, so that the program takes from it just the characters it used.
     explicit Input(int fd);
     Input(Source source, void* context);
+    ~Input() { give_back(); }
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
@@ -29,6 +33,10 @@ public:
 
     // errno of the read that failed, 0 if the input simply ended.
     int error() const { return error_; }
+
+    // Gives the characters not yet taken back to a file on disk; no more
+    // is read after it.
+    void give_back();
 
     // So many bytes before cursor() may be read, though what they hold
     // is unspecified; a reader can load a 16-byte window that ends at a

@@ -3,6 +3,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 namespace {
 // The CRT's calls take an unsigned int count.
@@ -22,6 +23,18 @@ long sys_write(int fd, const char* data, std::size_t size)
 bool sys_isatty(int fd) { return _isatty(fd) != 0; }
 
 void sys_prepare_block_input(int fd) { _setmode(fd, _O_BINARY); }
+
+void sys_give_back(int fd, std::size_t unread)
+{
+    // Binary mode reads the handle's bytes one for one, so the handle's
+    // own position is the one to move.
+    auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (unread == 0 || handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK)
+        return;
+    LARGE_INTEGER back;
+    back.QuadPart = -static_cast<LONGLONG>(unread);
+    (void)SetFilePointerEx(handle, back, nullptr, FILE_CURRENT);
+}
 
 #else
 #include <fcntl.h>
@@ -48,5 +61,13 @@ void sys_prepare_block_input(int fd)
     if (S_ISREG(st.st_mode))
         (void)posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
+}
+
+void sys_give_back(int fd, std::size_t unread)
+{
+    struct stat st;
+    if (unread == 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    (void)lseek(fd, -static_cast<off_t>(unread), SEEK_CUR);
 }
 #endif

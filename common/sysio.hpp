@@ -13,3 +13,9 @@ bool sys_isatty(int fd);
 // CR LF or Ctrl+Z, so that input reads as on POSIX), and on Linux a larger
 // pipe buffer or read-ahead for a file.
 void sys_prepare_block_input(int fd);
+
+// Moves the offset of a file on disk back by `unread` bytes, so that what
+// was read ahead but not taken stays for whoever reads the file next (the
+// shell's next command, say). Does nothing for a pipe or a terminal, whose
+// bytes cannot be given back.
+void sys_give_back(int fd, std::size_t unread);

@@ -25,6 +25,9 @@ int main()
         out.print(FixedText(std::isnan(area) ? indefinite_value() : area).text());
     }
 
+    // What follows the numbers stays for the next reader of a file,
+    // however the wait below ends.
+    in.give_back();
     // The console window stays readable after an error too.
     int signal = wait_for_key();
     int status = finish(out, read ? 0 : 1);

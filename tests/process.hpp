@@ -12,6 +12,7 @@ struct Outcome {
     std::string err;
     int status = -1; // exit status, or -1 if ended by a signal
     int signal = 0;
+    long long stdin_offset = -1; // with RunOptions::stdin_file: that file's offset after the program ended
 };
 
 struct RunOptions {
@@ -22,6 +23,12 @@ struct RunOptions {
 };
 
 Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options = {});
+
+// Runs the program with standard input redirected from `file`, as
+// `{ program; cat; } < file` does: the outcome's out is the program's
+// output followed by what it left in the file for the next reader, and
+// its status is the program's.
+Outcome run_before_next_reader(const std::string& path, const std::string& file);
 
 // Writes the input and then the repeated text of `options` through `put`,
 // which returns false once the program has stopped reading; so does this.

@@ -45,10 +45,27 @@ Outcome collect(int pid)
     return r;
 }
 
+// Programs built for another CPU run under its emulator, as the tests do.
+#ifndef PROGRAM_EMULATOR
+#define PROGRAM_EMULATOR ""
+#endif
+const std::string emulator = PROGRAM_EMULATOR;
+
 [[noreturn]] void exec(const std::string& path)
 {
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    if (emulator.empty())
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    else
+        execl(emulator.c_str(), emulator.c_str(), path.c_str(), static_cast<char*>(nullptr));
     _exit(127);
+}
+
+std::string quoted(const std::string& word)
+{
+    std::string q = "'";
+    for (char c : word)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
 }
 
 } // namespace
@@ -59,11 +76,13 @@ Outcome run_program(const std::string& path, const std::string& input, const Run
 {
     int in[2], out[2], err[2];
     check(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
+    int file_in = options.stdin_file.empty() ? -1 : open(options.stdin_file.c_str(), O_RDONLY);
+    check(options.stdin_file.empty() || file_in >= 0, "open the input file");
     int pid = fork();
     check(pid >= 0, "fork");
     if (pid == 0) {
         setsid(); // no controlling terminal
-        int input_fd = options.stdin_file.empty() ? in[0] : open(options.stdin_file.c_str(), O_RDONLY);
+        int input_fd = file_in >= 0 ? file_in : in[0];
         int output_fd = options.stdout_file.empty() ? out[1] : open(options.stdout_file.c_str(), O_WRONLY);
         dup2(input_fd, 0);
         dup2(output_fd, 1);
@@ -116,6 +135,25 @@ Outcome run_program(const std::string& path, const std::string& input, const Run
     Outcome r = collect(pid);
     r.out = std::move(got_out);
     r.err = std::move(got_err);
+    if (file_in >= 0) {
+        r.stdin_offset = lseek(file_in, 0, SEEK_CUR); // the child shared this open file
+        close(file_in);
+    }
+    return r;
+}
+
+Outcome run_before_next_reader(const std::string& path, const std::string& file)
+{
+    std::string program = emulator.empty() ? quoted(path) : quoted(emulator) + " " + quoted(path);
+    std::string script = file + ".sh";
+    {
+        int fd = open(script.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0700);
+        check(fd >= 0, "write the script");
+        write_all(fd, "#!/bin/sh\n{ " + program + "; status=$?; cat; exit $status; } < " + quoted(file) + "\n");
+        close(fd);
+    }
+    Outcome r = run_program(script, "");
+    unlink(script.c_str());
     return r;
 }
 

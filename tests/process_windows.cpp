@@ -1,5 +1,7 @@
 #include "process.hpp"
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <windows.h>
@@ -76,8 +78,6 @@ Outcome run_program(const std::string& path, const std::string& input, const Run
     // The child has its own copies of these now.
     for (HANDLE h : {in_read, out_write, err_write})
         CloseHandle(h);
-    if (child_in != in_read)
-        CloseHandle(child_in);
     if (child_out != out_write)
         CloseHandle(child_out);
 
@@ -99,9 +99,28 @@ Outcome run_program(const std::string& path, const std::string& input, const Run
     GetExitCodeProcess(process.hProcess, &code);
     r.status = static_cast<int>(code);
     r.err = err;
+    if (child_in != in_read) {
+        LARGE_INTEGER at, none = {};
+        if (SetFilePointerEx(child_in, none, &at, FILE_CURRENT)) // the child shared this handle's position
+            r.stdin_offset = at.QuadPart;
+        CloseHandle(child_in);
+    }
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
     CloseHandle(out_read);
     CloseHandle(err_read);
+    return r;
+}
+
+Outcome run_before_next_reader(const std::string& path, const std::string& file)
+{
+    // No shell here: what `cat` would print is the rest of the file from
+    // where the program left its position.
+    Outcome r = run_program(path, "", {.stdin_file = file, .stdout_file = "", .repeated = "", .repeat = 0});
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    if (r.stdin_offset >= 0)
+        r.out += content.str().substr(static_cast<std::size_t>(r.stdin_offset));
     return r;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -18,6 +20,8 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.program << " <<< \"" <<
 
 std::string path_of(const std::string& program)
 {
+    if (program == "halfprod")
+        return HALFPROD_PATH;
     if (program == "tallymean")
         return TALLYMEAN_PATH;
     if (program == "pursecheck")
@@ -109,6 +113,57 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"divwalk", "2147483648", "Total odd factorial is = 0\n"}, // reads as -2147483648
         Case{"divwalk", "", "", "divwalk: the number is missing: the input ended\n", 1},
         Case{"divwalk", "forty", "", "divwalk: the number is not a whole number\n", 1}));
+
+// With standard input redirected from a file, a program takes from it
+// just the characters of its numbers, the character after the last one
+// not included, and leaves the rest for whoever reads the file next.
+struct NextReaderCase {
+    const char* program;
+    std::string file;
+    std::string out;
+    std::string rest;
+    int status = 0;
+};
+
+void PrintTo(const NextReaderCase& c, std::ostream* os) { *os << c.program << " < \"" << c.file.substr(0, 40) << '"'; }
+
+class NextReader : public testing::TestWithParam<NextReaderCase> {};
+
+TEST_P(NextReader, GetsWhatTheProgramDidNotTake)
+{
+    const NextReaderCase& c = GetParam();
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string file = "next-reader-" + name.substr(name.find('/') + 1) + ".txt";
+    std::ofstream(file, std::ios::binary) << c.file;
+    Outcome r = run_before_next_reader(path_of(c.program), file);
+    std::remove(file.c_str());
+    EXPECT_EQ(r.out, text_mode(c.out) + c.rest);
+    EXPECT_EQ(r.status, c.status);
+}
+
+// More than one read block of the programs (256 KiB) before the rest.
+std::string many_ones(int count)
+{
+    std::string s = std::to_string(count);
+    for (int i = 0; i < count; ++i)
+        s += "\n1";
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllPrograms, NextReader,
+    testing::Values(NextReaderCase{"tallymean", "2 1 2 rest", "1.500000", " rest"},
+                    NextReaderCase{"tallymean", "2 1 2\n3 4\n", "1.500000", "\n3 4\n"},
+                    NextReaderCase{"tallymean", many_ones(200000) + " 7\nnext line\n", "1.000000", " 7\nnext line\n"},
+                    NextReaderCase{"tallymean", "0 5 6", "-1.#IND00", " 5 6"},
+                    NextReaderCase{"tallymean", "3 1 x 2", "", "x 2", 1},
+                    NextReaderCase{"pursecheck", "99 99\nnext line\n", "you cannot buy the Mobile.", "\nnext line\n"},
+                    NextReaderCase{"pursecheck", "100 zero", "", "zero", 1},
+                    NextReaderCase{"divwalk", std::string(300000, ' ') + "45 99",
+                                   "3,5,9,15,Total odd factorial is = 4\n", " 99"},
+                    NextReaderCase{"halfprod", "3 4 rest", "6.000000", " rest"},
+                    NextReaderCase{"halfprod", "3 1e+ 2", "1.500000", " 2"}, // the e+ is taken with its number
+                    NextReaderCase{"halfprod", "3 x 4", "", "x 4", 1}));
 
 TEST(Divwalk, ListsEveryOddDivisorOfALargeNumber)
 {

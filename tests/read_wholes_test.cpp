@@ -70,6 +70,9 @@ TEST(ReadWholes, AgreesWithAPlainReadingOfRandomTexts)
             status = read_wholes(in, values.data(), wanted, n);
             ASSERT_TRUE(status != ReadStatus::ok || n == wanted);
             got.insert(got.end(), values.begin(), values.begin() + static_cast<long>(n));
+            if (status == ReadStatus::ok && got.size() <= expected.ends.size()) { // nothing past the last digit
+                ASSERT_EQ(source.unread(in), text.substr(expected.ends[got.size() - 1])) << text;
+            }
         }
         ASSERT_EQ(got, expected.values) << text;
         ASSERT_EQ(status, expected.stop) << text;
