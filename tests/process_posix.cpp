@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,12 +52,21 @@ Outcome collect(int pid)
 #endif
 const std::string emulator = PROGRAM_EMULATOR;
 
-[[noreturn]] void exec(const std::string& path)
+// The command that starts a built program.
+std::vector<std::string> command_of(const std::string& path)
 {
     if (emulator.empty())
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-    else
-        execl(emulator.c_str(), emulator.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        return {path};
+    return {emulator, path};
+}
+
+[[noreturn]] void exec(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
     _exit(127);
 }
 
@@ -72,7 +82,9 @@ std::string quoted(const std::string& word)
 
 std::string text_mode(std::string text) { return text; }
 
-Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options)
+namespace {
+
+Outcome run(const std::vector<std::string>& command, const std::string& input, const RunOptions& options)
 {
     int in[2], out[2], err[2];
     check(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
@@ -89,7 +101,7 @@ Outcome run_program(const std::string& path, const std::string& input, const Run
         dup2(err[1], 2);
         for (int fd = 3; fd < 64; ++fd)
             close(fd);
-        exec(path);
+        exec(command);
     }
     close(in[0]);
     close(out[1]);
@@ -142,19 +154,20 @@ Outcome run_program(const std::string& path, const std::string& input, const Run
     return r;
 }
 
+} // namespace
+
+Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options)
+{
+    return run(command_of(path), input, options);
+}
+
 Outcome run_before_next_reader(const std::string& path, const std::string& file)
 {
-    std::string program = emulator.empty() ? quoted(path) : quoted(emulator) + " " + quoted(path);
-    std::string script = file + ".sh";
-    {
-        int fd = open(script.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0700);
-        check(fd >= 0, "write the script");
-        write_all(fd, "#!/bin/sh\n{ " + program + "; status=$?; cat; exit $status; } < " + quoted(file) + "\n");
-        close(fd);
-    }
-    Outcome r = run_program(script, "");
-    unlink(script.c_str());
-    return r;
+    std::string program;
+    for (const std::string& word : command_of(path))
+        program += quoted(word) + " ";
+    std::string script = "{ " + program + "; status=$?; cat; exit $status; } < " + quoted(file);
+    return run({"/bin/sh", "-c", script}, "", {});
 }
 
 Pty::Pty()
@@ -190,7 +203,7 @@ void Pty::start(const std::string& path, const std::string* pipe_stdin, const st
         dup2(terminal, 2);
         for (int fd = 3; fd < 64; ++fd)
             close(fd);
-        exec(path);
+        exec(command_of(path));
     }
     if (pipe_stdin) {
         close(in[0]);

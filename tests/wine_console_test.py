@@ -3,15 +3,17 @@
 that this test owns. Usage: wine_console_test.py WINE_RUN HALFPROD_EXE KEY
 
 KEY names the key pressed after the area appears (letter, ctrl-c, up, f5).
-Passes when the area is shown on the console and that one key, read from
-the console and not echoed, ends the program with status 0. That it waits
-at all is only seen as far as the moment allows (it has not ended when the
-area shows); the POSIX terminal tests check the waiting itself."""
+Passes when the area is shown on the console, the program is still
+running a generous pause later (it waits: a program that skipped the
+wait would have ended by then; a slow machine can only make this pass),
+and that one key, read from the console and not echoed, then ends the
+program with status 0."""
 import os
 import pty
 import select
 import sys
 import termios
+import time
 
 KEYS = {"letter": b"q", "ctrl-c": b"\x03", "up": b"\x1b[A", "f5": b"\x1b[15~"}
 
@@ -45,6 +47,17 @@ def main():
     os.write(master, b"3 4\r")
     screen = b""
     screen = read_until(master, b"6.000000", screen)
+    # What the program writes meanwhile is kept, so that it cannot block.
+    pause_end = time.monotonic() + 3
+    while (left := pause_end - time.monotonic()) > 0:
+        if select.select([master], [], [], left)[0]:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                break  # the terminal closed: the program has ended
+            screen += chunk
     done, _ = os.waitpid(pid, os.WNOHANG)
     if done:
         raise SystemExit("halfprod ended without waiting for a key")
