@@ -9,12 +9,19 @@ function(project_warnings target)
   endif()
 endfunction()
 
+include(InstallGzipped)
+
 # One console program: <name>/main.cpp, and any further sources of its
-# own, over the common library; installed with its man page, <name>.1.
+# own, over the common library; installed with its man page, <name>.1
+# (on Windows, where there is no man, its package has a README instead).
 function(console_program name)
   add_executable(${name} main.cpp ${ARGN})
   target_link_libraries(${name} PRIVATE common)
   project_warnings(${name})
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(WIN32)
+    install(TARGETS ${name} RUNTIME DESTINATION .) # beside README.txt, as Windows users expect
+  else()
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install_gzipped(${name}.1 ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
 endfunction()

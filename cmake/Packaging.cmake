@@ -1,0 +1,49 @@
+# Packages: a .deb of the POSIX build, a .zip of each Windows build, each
+# with the licence.
+set(CPACK_PACKAGE_VENDOR "consolenum")
+set(CPACK_PACKAGE_CONTACT "consolenum developers <developers@consolenum.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "exact console programs: triangle area, average, purchase check, odd divisors")
+# The extended description, in lines short enough for Debian's tools.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "Four small console programs. Each reads numbers from standard input,"
+       "computes one result and prints it in an exact, fixed text form."
+       "halfprod prints a triangle's area from its base and height, then waits"
+       "for a key press; tallymean prints the average of whole numbers;"
+       "pursecheck says whether an amount reaches the price of 10000; divwalk"
+       "lists the odd divisors of a whole number and counts them.")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_STRIP_FILES ON)
+
+# The licence's paragraphs, without its title and copyright line, for
+# Debian's copyright file.
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" license)
+string(REGEX REPLACE "^[^\n]*\n\n[^\n]*\n\n" "" license "${license}")
+string(REGEX REPLACE "\n+$" "" license "${license}")
+string(REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " LICENSE_PARAGRAPHS " ${license}")
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME windows-${CMAKE_SYSTEM_PROCESSOR})
+  # Beside the programs, with the line breaks that Notepad expects.
+  foreach(text LICENSE packaging/README.txt)
+    file(READ "${PROJECT_SOURCE_DIR}/${text}" content)
+    string(REPLACE "\n" "\r\n" content "${content}")
+    get_filename_component(name "${text}" NAME_WE)
+    file(WRITE "${PROJECT_BINARY_DIR}/${name}.txt" "${content}")
+    install(FILES "${PROJECT_BINARY_DIR}/${name}.txt" DESTINATION .)
+  endforeach()
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(DPKG_SHLIBDEPS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  endif()
+  set(doc ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME})
+  configure_file(packaging/copyright.in copyright @ONLY)
+  install(FILES "${PROJECT_BINARY_DIR}/copyright" DESTINATION ${doc})
+  install_gzipped(packaging/changelog ${doc})
+endif()
+include(CPack)
