@@ -1,8 +1,10 @@
-// Runs one of our programs and its plain C counterpart side by side on the
-// same input, from a file and through a pipe, and prints the best wall
-// time of several runs, the peak memory, and the ratio.
+// Runs one of our programs beside plain counterparts on the same input
+// and prints the best wall time of several runs, the CPU time, the peak
+// memory, and the ratios.
 //
-//   compare tallymean OURS PLAIN [VALUES]   (10 million random values)
+//   compare tallymean OURS SCANF BUFFERED [VALUES]   (10 million random values)
+//       from a file and through a pipe from cat, beside a scanf loop, a
+//       simple buffered reader, and wc -l as one pass over the same bytes
 //   compare divwalk OURS PLAIN
 #include <algorithm>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -30,9 +33,24 @@ struct Measure {
 
 enum class Feed { file, pipe };
 
-// One run: standard input from the file, or piped from it by a thread.
-// posix_spawn, so that the child starts without a copy of this process.
-Measure run_once(const std::string& program, const std::string& input_file, Feed feed)
+using Command = std::vector<std::string>;
+
+pid_t spawn(const Command& command, posix_spawn_file_actions_t* actions)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0)
+        std::exit(2);
+    return pid;
+}
+
+// One run: standard input from the file, or from `cat file` through a
+// pipe. posix_spawn, so that the child starts without a copy of this
+// process.
+Measure run_once(const Command& program, const std::string& input_file, Feed feed)
 {
     int out[2], in[2] = {-1, -1};
     if (pipe(out) != 0 || (feed == Feed::pipe && pipe(in) != 0))
@@ -45,27 +63,25 @@ Measure run_once(const std::string& program, const std::string& input_file, Feed
     posix_spawn_file_actions_addclose(&actions, out[0]);
     if (in[1] >= 0)
         posix_spawn_file_actions_addclose(&actions, in[1]);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
 
     auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
-        std::exit(2);
+    pid_t cat = -1;
+    if (feed == Feed::pipe) {
+        posix_spawn_file_actions_t feeding;
+        posix_spawn_file_actions_init(&feeding);
+        posix_spawn_file_actions_adddup2(&feeding, in[1], 1);
+        posix_spawn_file_actions_addclose(&feeding, in[0]);
+        posix_spawn_file_actions_addclose(&feeding, out[0]);
+        posix_spawn_file_actions_addclose(&feeding, out[1]);
+        cat = spawn({"cat", input_file}, &feeding);
+        posix_spawn_file_actions_destroy(&feeding);
+    }
+    pid_t pid = spawn(program, &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(input);
     close(out[1]);
-    std::thread feeder;
-    if (feed == Feed::pipe)
-        feeder = std::thread([&] {
-            int fd = open(input_file.c_str(), O_RDONLY);
-            static char block[1 << 16];
-            long n;
-            while ((n = read(fd, block, sizeof block)) > 0)
-                if (write(in[1], block, static_cast<std::size_t>(n)) != n)
-                    break;
-            close(fd);
-            close(in[1]);
-        });
+    if (in[1] >= 0)
+        close(in[1]);
     Measure m;
     char buffer[65536];
     long n;
@@ -75,12 +91,12 @@ Measure run_once(const std::string& program, const std::string& input_file, Feed
     int status;
     struct rusage usage;
     wait4(pid, &status, 0, &usage);
+    if (cat > 0)
+        waitpid(cat, &status, 0);
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m.peak_kib = usage.ru_maxrss;
     m.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    if (feeder.joinable())
-        feeder.join();
     return m;
 }
 
@@ -102,9 +118,9 @@ bool side_by_side(const char* what, const std::string& ours, const std::string& 
     Measure a, b;
     for (int i = 0; i < std::max(our_runs, plain_runs); ++i) {
         if (i < our_runs)
-            keep_best(a, run_once(ours, input, feed));
+            keep_best(a, run_once({ours}, input, feed));
         if (i < plain_runs)
-            keep_best(b, run_once(plain, input, feed));
+            keep_best(b, run_once({plain}, input, feed));
     }
     bool same = a.out == b.out;
     std::printf("%-22s ours %8.4f s (cpu %7.4f) %5ld KiB | plain %8.4f s (cpu %7.4f) %5ld KiB | ratio %7.1fx (cpu "
@@ -116,18 +132,45 @@ bool side_by_side(const char* what, const std::string& ours, const std::string& 
     return same;
 }
 
+struct Contender {
+    const char* name;
+    Command command;
+    bool averages; // prints the average, which must be tallymean's
+};
+
+// tallymean and the others on the same input, their runs taken in turn;
+// each one's best time, and its time over tallymean's.
+bool line_up(const char* what, const std::vector<Contender>& contenders, const std::string& input, Feed feed, int runs)
+{
+    std::vector<Measure> best(contenders.size());
+    for (int i = 0; i < runs; ++i)
+        for (std::size_t c = 0; c < contenders.size(); ++c)
+            keep_best(best[c], run_once(contenders[c].command, input, feed));
+    std::printf("%s, best of %d:\n", what, runs);
+    bool same = true;
+    for (std::size_t c = 0; c < contenders.size(); ++c) {
+        bool differs = contenders[c].averages && best[c].out != best[0].out;
+        same &= !differs;
+        std::printf("  %-28s %8.4f s  cpu %7.4f s  %6ld KiB  %7.2fx tallymean's time%s\n", contenders[c].name,
+                    best[c].seconds, best[c].cpu_seconds, best[c].peak_kib, best[c].seconds / best[0].seconds,
+                    differs ? "  OUTPUT DIFFERS" : "");
+    }
+    return same;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: compare tallymean|divwalk OURS PLAIN [VALUES]\n");
+    std::string which = argc > 1 ? argv[1] : "";
+    if (!((which == "tallymean" && argc >= 5) || (which == "divwalk" && argc >= 4))) {
+        std::fprintf(stderr, "usage: compare tallymean OURS SCANF BUFFERED [VALUES]\n"
+                             "       compare divwalk OURS PLAIN\n");
         return 2;
     }
-    std::string which = argv[1], ours = argv[2], plain = argv[3];
     bool same = true;
     if (which == "tallymean") {
-        long values = argc > 4 ? std::atol(argv[4]) : 10000000;
+        long values = argc > 5 ? std::atol(argv[5]) : 10000000;
         // Written straight to the file: this process stays small, since a
         // child's peak memory counts what its parent held when it started.
         std::string input = "compare-input.txt";
@@ -141,8 +184,15 @@ int main(int argc, char** argv)
         fsync(fileno(f)); // no write-back of it while the programs are timed
         std::fclose(f);
         std::printf("tallymean: %ld random 32-bit values, %.1f MB\n", values, static_cast<double>(size) / 1e6);
-        same &= side_by_side("from a file", ours, plain, input, Feed::file, 9, 5);
-        same &= side_by_side("through a pipe", ours, plain, input, Feed::pipe, 9, 5);
+        std::vector<Contender> contenders = {
+            {"tallymean", {argv[2]}, true},
+            {"scanf loop", {argv[3]}, true},
+            {"fread blocks, digits by hand", {argv[4]}, true},
+            {"wc -l (one pass, no parsing)", {"wc", "-l"}, false},
+        };
+        same &= line_up("from a file", contenders, input, Feed::file, 9);
+        contenders.back().name = "cat | wc -l";
+        same &= line_up("through a pipe from cat", contenders, input, Feed::pipe, 9);
         std::remove(input.c_str());
     } else {
         for (const char* number : {"2147483647", "2147483646", "1073741823"}) {
@@ -150,7 +200,8 @@ int main(int argc, char** argv)
             std::FILE* f = std::fopen(input.c_str(), "w");
             std::fputs(number, f);
             std::fclose(f);
-            same &= side_by_side((std::string("divwalk ") + number).c_str(), ours, plain, input, Feed::file, 20, 1);
+            same &= side_by_side((std::string("divwalk ") + number).c_str(), argv[2], argv[3], input, Feed::file, 20,
+                                 1);
             std::remove(input.c_str());
         }
     }

@@ -1,5 +1,6 @@
 // In-process: the whole-number reader and the fixed-point text, each
 // beside the C library's plain counterpart.
+#include "block_readers.hpp"
 #include "fixed_text.hpp"
 #include "input.hpp"
 #include "read_whole.hpp"
@@ -54,7 +55,9 @@ void ReadWhole(benchmark::State& state)
 }
 BENCHMARK(ReadWhole);
 
-void ReadWholes(benchmark::State& state)
+// The whole reading through one path of the block reader: `fastest` is
+// what the programs use.
+void ReadWholes(benchmark::State& state, BlockReader read_blocks)
 {
     for (auto _ : state) {
         MemorySource source{&numbers_text()};
@@ -63,7 +66,7 @@ void ReadWholes(benchmark::State& state)
         std::int32_t values[4096];
         std::size_t got;
         do {
-            read_wholes(in, values, 4096, got);
+            read_wholes_by(read_blocks, in, values, 4096, got);
             for (std::size_t i = 0; i < got; ++i)
                 total += values[i];
         } while (got == 4096);
@@ -71,7 +74,7 @@ void ReadWholes(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * numbers_text().size()));
 }
-BENCHMARK(ReadWholes);
+
 
 void PlainStrtol(benchmark::State& state)
 {
@@ -132,4 +135,16 @@ BENCHMARK(PlainSnprintf);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::RegisterBenchmark("ReadWholes/fastest", ReadWholes, fastest_block_reader());
+    for (const BlockPath& path : block_paths()) {
+        if (path.runs_here())
+            benchmark::RegisterBenchmark((std::string("ReadWholes/") + path.name).c_str(), ReadWholes, path.read);
+        else
+            std::printf("ReadWholes/%s: skipped, this CPU lacks its instructions\n", path.name);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

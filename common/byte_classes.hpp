@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include "cpu_paths.hpp"
+
+#ifdef HAVE_SSE2_PATH
 #include <emmintrin.h>
-#define BYTE_CLASSES_SSE2 1
 #endif
 
 // Which of 64 bytes are digits, C white space and signs: bit i of each
@@ -64,7 +65,7 @@ inline ByteClasses classify_portable(const char* p)
 
 inline ByteClasses classify(const char* p)
 {
-#ifdef BYTE_CLASSES_SSE2
+#ifdef HAVE_SSE2_PATH
     ByteClasses c = {0, 0, 0, 0};
     for (int part = 0; part < 4; ++part) {
         __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + std::ptrdiff_t{16} * part));

@@ -18,6 +18,11 @@ inline ReadStatus read_whole(Input& in, std::int32_t& value);
 // the status is that of the first that could not be.
 ReadStatus read_wholes(Input& in, std::int32_t* values, std::size_t wanted, std::size_t& got);
 
+// The same with the given reader of whole blocks of plain numbers (the
+// fastest that the CPU runs, above).
+ReadStatus read_wholes_by(std::size_t (*read_blocks)(Input&, std::int32_t*, std::size_t), Input& in,
+                          std::int32_t* values, std::size_t wanted, std::size_t& got);
+
 // The general case: a number that may run past the end of the buffer.
 ReadStatus read_whole_across_blocks(Input& in, std::int32_t& value);
 

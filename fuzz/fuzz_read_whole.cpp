@@ -1,6 +1,8 @@
 // The whole-number reader on any bytes, delivered in chunks of any size:
-// it must read exactly what a plain reading of "%d" reads, stop where it
-// stops, and leave the rest unread.
+// on every path of the block reader that the CPU runs, it must read
+// exactly what a plain reading of "%d" reads, stop where it stops, and
+// leave the rest unread.
+#include "block_readers.hpp"
 #include "chunked_source.hpp"
 #include "read_whole.hpp"
 #include "whole_reference.hpp"
@@ -19,24 +21,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
 
     WholeReading expected = whole_reference(text);
-    ChunkedSource source{text, chunk};
-    Input in(ChunkedSource::read, &source);
-    std::vector<std::int32_t> got;
-    ReadStatus status = ReadStatus::ok;
-    while (status == ReadStatus::ok) {
-        std::int32_t values[64];
-        std::size_t n = 0;
-        if (batch == 0) {
-            status = read_whole(in, values[0]);
-            n = status == ReadStatus::ok ? 1 : 0;
-        } else {
-            status = read_wholes(in, values, batch, n);
-            if (status == ReadStatus::ok && n != batch)
-                std::abort();
+    for (const BlockPath& path : block_paths()) {
+        if (!path.runs_here())
+            continue;
+        ChunkedSource source{text, chunk};
+        Input in(ChunkedSource::read, &source);
+        std::vector<std::int32_t> got;
+        ReadStatus status = ReadStatus::ok;
+        while (status == ReadStatus::ok) {
+            std::int32_t values[64];
+            std::size_t n = 0;
+            if (batch == 0) {
+                status = read_whole(in, values[0]);
+                n = status == ReadStatus::ok ? 1 : 0;
+            } else {
+                status = read_wholes_by(path.read, in, values, batch, n);
+                if (status == ReadStatus::ok && n != batch)
+                    std::abort();
+            }
+            got.insert(got.end(), values, values + n);
         }
-        got.insert(got.end(), values, values + n);
+        if (got != expected.values || status != expected.stop || source.unread(in) != text.substr(expected.stop_at))
+            std::abort();
     }
-    if (got != expected.values || status != expected.stop || source.unread(in) != text.substr(expected.stop_at))
-        std::abort();
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "block_readers.hpp"
 #include "byte_classes.hpp"
 #include "chunked_source.hpp"
 #include "read_whole.hpp"
@@ -53,7 +54,26 @@ std::string random_text(std::mt19937& random)
     return text;
 }
 
-TEST(ReadWholes, AgreesWithAPlainReadingOfRandomTexts)
+// Each test runs on every path of the block reader that this build
+// holds, whichever the CPU would pick.
+class ReadWholesBy : public testing::TestWithParam<BlockPath> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().runs_here())
+            GTEST_SKIP() << "this CPU lacks the instructions of the " << GetParam().name << " path";
+    }
+
+    ReadStatus read(Input& in, std::int32_t* values, std::size_t wanted, std::size_t& got)
+    {
+        return read_wholes_by(GetParam().read, in, values, wanted, got);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, ReadWholesBy, testing::ValuesIn(block_paths().begin(), block_paths().end()),
+                         [](const testing::TestParamInfo<BlockPath>& info) { return std::string(info.param.name); });
+
+TEST_P(ReadWholesBy, AgreesWithAPlainReadingOfRandomTexts)
 {
     std::mt19937 random(99);
     for (int round = 0; round < 3000; ++round) {
@@ -67,7 +87,7 @@ TEST(ReadWholes, AgreesWithAPlainReadingOfRandomTexts)
         while (status == ReadStatus::ok) {
             std::size_t wanted = 1 + random() % 100, n;
             std::vector<std::int32_t> values(wanted);
-            status = read_wholes(in, values.data(), wanted, n);
+            status = read(in, values.data(), wanted, n);
             ASSERT_TRUE(status != ReadStatus::ok || n == wanted);
             got.insert(got.end(), values.begin(), values.begin() + static_cast<long>(n));
             if (status == ReadStatus::ok && got.size() <= expected.ends.size()) { // nothing past the last digit
@@ -80,15 +100,60 @@ TEST(ReadWholes, AgreesWithAPlainReadingOfRandomTexts)
     }
 }
 
-TEST(ReadWholes, StopsRightAfterTheLastWanted)
+// The input that the programs meet most: a long run of random 32-bit
+// values, in one large read or cut anywhere.
+TEST_P(ReadWholesBy, ReadsRandom32BitValues)
 {
-    std::string text = "3 1 2 3 77 rest";
-    ChunkedSource source{text + std::string(200, ' ') + "9", 1 << 20};
-    Input in(ChunkedSource::read, &source);
-    std::int32_t values[4];
-    std::size_t got;
-    ASSERT_EQ(read_wholes(in, values, 4, got), ReadStatus::ok);
-    EXPECT_EQ(std::string(in.cursor(), 9), " 77 rest ");
+    std::mt19937 random(7);
+    std::string text;
+    std::vector<std::int32_t> expected;
+    for (int i = 0; i < 20000; ++i) {
+        auto v = static_cast<std::int32_t>(random());
+        expected.push_back(v);
+        text += std::to_string(v) + (i % 10 == 9 ? "\n" : " ");
+    }
+    for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{4093}, std::size_t{61}}) {
+        ChunkedSource source{text, chunk};
+        Input in(ChunkedSource::read, &source);
+        std::vector<std::int32_t> got(expected.size());
+        std::size_t n;
+        ASSERT_EQ(read(in, got.data(), got.size(), n), ReadStatus::ok);
+        ASSERT_EQ(n, got.size());
+        EXPECT_EQ(got, expected) << "chunk " << chunk;
+        EXPECT_EQ(source.unread(in), "\n");
+    }
+}
+
+TEST_P(ReadWholesBy, StopsRightAfterTheLastWanted)
+{
+    struct Case {
+        std::string text;
+        std::size_t wanted;
+        std::string left;
+    };
+    std::string singles; // 40 one-digit numbers: a block holds 32 of them
+    for (int i = 0; i < 40; ++i)
+        singles += "7 ";
+    std::string tens; // ten-digit numbers, most with a sign
+    for (int i = 0; i < 200; ++i) {
+        tens += i % 3 ? "-" : "";
+        tens += std::to_string(1000000000 + i * 7) + " ";
+    }
+    const Case cases[] = {
+        {"3 1 2 3 77 rest" + std::string(200, ' ') + "9", 4, " 77 rest" + std::string(200, ' ') + "9"},
+        {singles, 32, singles.substr(63)},
+        {singles, 33, singles.substr(65)},
+        {tens, 150, tens.substr(tens.find(std::to_string(1000000000 + 149 * 7)) + 10)},
+    };
+    for (const Case& c : cases) {
+        ChunkedSource source{c.text, 1 << 20};
+        Input in(ChunkedSource::read, &source);
+        in.more(); // the text in the buffer, so that the first block is read whole
+        std::vector<std::int32_t> values(c.wanted);
+        std::size_t got;
+        ASSERT_EQ(read(in, values.data(), c.wanted, got), ReadStatus::ok);
+        EXPECT_EQ(source.unread(in), c.left) << c.wanted << " of " << c.text;
+    }
 }
 
 TEST(ByteClasses, AreTheSameBothWays)

@@ -1,0 +1,168 @@
+// The AVX2 path: each block's byte classes looked up 32 bytes at a time,
+// then its numbers converted four at a time, each from the 16 bytes that
+// end with its last digit. Compiled for AVX2 here alone and run only on a
+// CPU that has it; what it computes is what the plain path computes.
+#include "block_readers.hpp"
+
+#include "cpu_paths.hpp"
+
+#ifdef HAVE_AVX2_PATH
+#include "block_layout.hpp"
+#include "digit_run.hpp"
+
+#include <array>
+#include <bit>
+#include <immintrin.h>
+
+// Every function of this file but the headers' is compiled for AVX2: an
+// inline function of a header compiled so here could be the one copy of
+// it that the whole program calls.
+#define AVX2 __attribute__((target("avx2,bmi,bmi2")))
+
+namespace {
+
+static_assert(Input::readable_before >= 15);
+
+// Row [length - 1][negative] weighs the last `length` of 16 bytes for their
+// place in a pair of digits (10 for the left, 1 for the right), with the
+// number's sign, and the bytes before the number 0.
+constexpr auto weight_rows = [] {
+    std::array<std::array<std::array<signed char, 16>, 2>, 16> rows{};
+    for (int length = 1; length <= 16; ++length)
+        for (int negative = 0; negative < 2; ++negative)
+            for (int i = 16 - length; i < 16; ++i)
+                rows[length - 1][negative][i] = static_cast<signed char>((i % 2 == 0 ? 10 : 1) * (negative ? -1 : 1));
+    return rows;
+}();
+
+AVX2 inline std::uint64_t mask_of(__m256i bytes) // the high bit of each byte
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
+}
+
+// Each byte's classes as bits, looked up by its two halves: a class bit is
+// set where both halves allow it. Bit 7 digit, bit 6 minus, bit 5 sign,
+// bits 0 and 1 the two kinds of white space; bytes in no class get 0.
+AVX2 inline ByteClasses classify_avx2(const char* p)
+{
+    const __m256i by_low = _mm256_setr_epi8(
+        // 0: '0' or ' ', 1-8: digits, 9: '9' or '\t', 10-13: '\n' '\v'/'+' '\f' '\r'/'-'
+        '\x82', '\x80', '\x80', '\x80', '\x80', '\x80', '\x80', '\x80', '\x80', '\x81', 1, 0x21, 1, 0x61, 0, 0, //
+        '\x82', '\x80', '\x80', '\x80', '\x80', '\x80', '\x80', '\x80', '\x80', '\x81', 1, 0x21, 1, 0x61, 0, 0);
+    const __m256i by_high = _mm256_setr_epi8(
+        // 0x0_: control white space, 0x2_: ' ' '+' '-', 0x3_: digits
+        1, 0, 0x62, '\x80', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
+        1, 0, 0x62, '\x80', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i nibble = _mm256_set1_epi8(0x0f);
+    std::uint64_t digit = 0, minus = 0, sign = 0, other = 0;
+    for (int half = 0; half < 2; ++half) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + std::ptrdiff_t{32} * half));
+        __m256i classes = _mm256_and_si256(_mm256_shuffle_epi8(by_low, _mm256_and_si256(x, nibble)),
+                                           _mm256_shuffle_epi8(by_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
+        int shift = 32 * half;
+        digit |= mask_of(classes) << shift;
+        minus |= mask_of(_mm256_slli_epi16(classes, 1)) << shift;
+        sign |= mask_of(_mm256_slli_epi16(classes, 2)) << shift;
+        other |= mask_of(_mm256_cmpeq_epi8(classes, _mm256_setzero_si256())) << shift;
+    }
+    return {digit, ~(digit | sign | other), sign, minus};
+}
+
+// A number's 16-byte window and weights, taken from the layout's masks;
+// when these are empty, a window at the block's end that is converted
+// but not kept.
+struct Window {
+    const char* bytes;
+    const signed char* weights;
+};
+
+AVX2 inline Window next_window(const char* p, std::uint64_t& firsts, std::uint64_t& lasts, std::uint64_t negative)
+{
+    auto first = static_cast<std::uint64_t>(std::countr_zero(firsts));
+    auto last = static_cast<std::uint64_t>(std::countr_zero(lasts));
+    firsts &= firsts - 1;
+    lasts &= lasts - 1;
+    std::uint64_t sign = (negative >> (first & 63)) & 1;
+    return {p + last - 15, weight_rows[last - first][sign].data()};
+}
+
+AVX2 inline __m256i two(const void* low, const void* high)
+{
+    return _mm256_loadu2_m128i(static_cast<const __m128i*>(high), static_cast<const __m128i*>(low));
+}
+
+// Four numbers of up to 16 digits, signed, modulo 2^32: the digits of
+// each weighed in pairs, the pairs in fours, the fours in eights, and
+// the two eights of each number joined.
+AVX2 inline void convert_four(Window w0, Window w1, Window w2, Window w3, std::int32_t* out)
+{
+    __m256i zeros = _mm256_set1_epi8('0');
+    __m256i a = _mm256_sub_epi8(two(w0.bytes, w1.bytes), zeros); // lanes: numbers 0 and 1
+    __m256i b = _mm256_sub_epi8(two(w2.bytes, w3.bytes), zeros); // numbers 2 and 3
+    // Bytes before a number weigh 0, whatever they hold; digit pairs come
+    // to at most 99, so the pairwise sums never saturate.
+    __m256i pairs_a = _mm256_maddubs_epi16(a, two(w0.weights, w1.weights));
+    __m256i pairs_b = _mm256_maddubs_epi16(b, two(w2.weights, w3.weights));
+    __m256i hundreds = _mm256_set1_epi32(0x00010064); // 100 for the left pair, 1 for the right
+    __m256i fours = _mm256_packs_epi32(_mm256_madd_epi16(pairs_a, hundreds), _mm256_madd_epi16(pairs_b, hundreds));
+    // Lane 0: the eights of numbers 0 and 2, high then low; lane 1: of 1 and 3.
+    __m256i eights = _mm256_madd_epi16(fours, _mm256_set1_epi32(0x00012710)); // 10000 left, 1 right
+    __m256i sorted = _mm256_permutevar8x32_epi32(eights, _mm256_setr_epi32(0, 4, 2, 6, 1, 5, 3, 7));
+    __m128i high = _mm256_castsi256_si128(sorted), low = _mm256_extracti128_si256(sorted, 1);
+    __m128i value = _mm_add_epi32(_mm_mullo_epi32(high, _mm_set1_epi32(100000000)), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), value);
+}
+
+// Whether a run of more than 16 digits lies in the block.
+inline bool has_long_run(std::uint64_t digit)
+{
+    std::uint64_t run = digit & (digit >> 1); // runs of 2
+    run &= run >> 2;                          // 4
+    run &= run >> 4;                          // 8
+    run &= run >> 8;                          // 16
+    return (run & (digit >> 16)) != 0;        // 17
+}
+
+} // namespace
+
+AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t wanted)
+{
+    const char* p = in.cursor();
+    std::size_t got = 0;
+    BlockLayout b;
+    while (in.limit() - p >= 64 && wanted - got > most_per_block) {
+        ByteClasses c = classify_avx2(p);
+        if (!lay_out(c, b))
+            break;
+        auto count = static_cast<std::size_t>(std::popcount(b.firsts));
+        if (!has_long_run(c.digit)) {
+            // Eight at a time: a block of numbers of nine or ten digits
+            // holds five to seven, so this loop runs once and its branch
+            // is foreseen. Windows not kept are written where the next
+            // numbers go.
+            std::uint64_t firsts = b.firsts, lasts = b.lasts;
+            std::int32_t* out = values + got;
+            do {
+                for (int four = 0; four < 2; ++four, out += 4) {
+                    Window w0 = next_window(p, firsts, lasts, b.negative);
+                    Window w1 = next_window(p, firsts, lasts, b.negative);
+                    Window w2 = next_window(p, firsts, lasts, b.negative);
+                    Window w3 = next_window(p, firsts, lasts, b.negative);
+                    convert_four(w0, w1, w2, w3, out);
+                }
+            } while (firsts != 0);
+        } else {
+            std::int32_t* out = values + got;
+            for (std::uint64_t firsts = b.firsts; firsts != 0; firsts &= firsts - 1) {
+                int first = std::countr_zero(firsts);
+                const char* q = p + first;
+                *out++ = with_sign(digit_run(q), (b.negative >> first) & 1);
+            }
+        }
+        got += count;
+        p += b.next;
+    }
+    in.take(p);
+    return got;
+}
+#endif
