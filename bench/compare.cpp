@@ -200,8 +200,8 @@ int main(int argc, char** argv)
             std::FILE* f = std::fopen(input.c_str(), "w");
             std::fputs(number, f);
             std::fclose(f);
-            same &= side_by_side((std::string("divwalk ") + number).c_str(), argv[2], argv[3], input, Feed::file, 20,
-                                 1);
+            same &=
+                side_by_side((std::string("divwalk ") + number).c_str(), argv[2], argv[3], input, Feed::file, 20, 1);
             std::remove(input.c_str());
         }
     }

@@ -75,7 +75,6 @@ void ReadWholes(benchmark::State& state, BlockReader read_blocks)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * numbers_text().size()));
 }
 
-
 void PlainStrtol(benchmark::State& state)
 {
     for (auto _ : state) {

@@ -57,8 +57,9 @@ AVX2 inline ByteClasses classify_avx2(const char* p)
     std::uint64_t digit = 0, minus = 0, sign = 0, other = 0;
     for (int half = 0; half < 2; ++half) {
         __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + std::ptrdiff_t{32} * half));
-        __m256i classes = _mm256_and_si256(_mm256_shuffle_epi8(by_low, _mm256_and_si256(x, nibble)),
-                                           _mm256_shuffle_epi8(by_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
+        __m256i classes =
+            _mm256_and_si256(_mm256_shuffle_epi8(by_low, _mm256_and_si256(x, nibble)),
+                             _mm256_shuffle_epi8(by_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
         int shift = 32 * half;
         digit |= mask_of(classes) << shift;
         minus |= mask_of(_mm256_slli_epi16(classes, 1)) << shift;

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+// Test names and messages show a path by its name.
+void PrintTo(const BlockPath& path, std::ostream* out) { *out << path.name; }
 
 namespace {
 
