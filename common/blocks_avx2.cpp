@@ -23,6 +23,11 @@ namespace {
 
 static_assert(Input::readable_before >= 15);
 
+// A block of up to 32 numbers, converted six at a time into groups of
+// eight values, writes no more than this many.
+constexpr std::size_t most_written = (most_per_block + 5) / 6 * 6 + 2;
+static_assert(most_written > most_per_block);
+
 // Row [length - 1][negative] weighs the last `length` of 16 bytes for their
 // place in a pair of digits (10 for the left, 1 for the right), with the
 // number's sign, and the bytes before the number 0.
@@ -131,26 +136,29 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
     const char* p = in.cursor();
     std::size_t got = 0;
     BlockLayout b;
-    while (in.limit() - p >= 64 && wanted - got > most_per_block) {
+    while (in.limit() - p >= 64 && wanted - got > most_written) {
         ByteClasses c = classify_avx2(p);
         if (!lay_out(c, b))
             break;
         auto count = static_cast<std::size_t>(std::popcount(b.firsts));
         if (!has_long_run(c.digit)) {
-            // Eight at a time: a block of numbers of nine or ten digits
-            // holds five to seven, so this loop runs once and its branch
-            // is foreseen. Windows not kept are written where the next
-            // numbers go.
+            // Six at a time: a block of numbers of nine or ten digits
+            // holds five or six, so this loop mostly runs once and its
+            // branch is foreseen. Windows not kept are written where the
+            // next numbers go.
             std::uint64_t firsts = b.firsts, lasts = b.lasts;
             std::int32_t* out = values + got;
             do {
-                for (int four = 0; four < 2; ++four, out += 4) {
-                    Window w0 = next_window(p, firsts, lasts, b.negative);
-                    Window w1 = next_window(p, firsts, lasts, b.negative);
-                    Window w2 = next_window(p, firsts, lasts, b.negative);
-                    Window w3 = next_window(p, firsts, lasts, b.negative);
-                    convert_four(w0, w1, w2, w3, out);
-                }
+                Window w0 = next_window(p, firsts, lasts, b.negative);
+                Window w1 = next_window(p, firsts, lasts, b.negative);
+                Window w2 = next_window(p, firsts, lasts, b.negative);
+                Window w3 = next_window(p, firsts, lasts, b.negative);
+                convert_four(w0, w1, w2, w3, out);
+                Window w4 = next_window(p, firsts, lasts, b.negative);
+                Window w5 = next_window(p, firsts, lasts, b.negative);
+                Window none = {p + 48, weight_rows[0][0].data()};
+                convert_four(w4, w5, none, none, out + 4);
+                out += 6;
             } while (firsts != 0);
         } else {
             std::int32_t* out = values + got;
