@@ -27,12 +27,13 @@ inline bool lay_out(const ByteClasses& c, BlockLayout& b)
     b.firsts = c.digit & ~(c.digit << 1);
     b.lasts = c.digit & ~(c.digit >> 1) & ~(std::uint64_t{1} << 63);
     b.negative = c.minus << 1;
-    // A number that runs to the block's end begins the next block.
-    // (Without a branch: whether one does is as good as random.)
-    std::uint64_t runs_on = c.digit >> 63;
-    int last = 63 - std::countl_zero(b.firsts | 1);
-    int all_if_runs_on = -static_cast<int>(runs_on);
-    b.next = ((last - static_cast<int>((c.sign << 1 >> last) & 1)) & all_if_runs_on) | (64 & ~all_if_runs_on);
-    b.firsts &= ~(runs_on << last);
-    return b.next != 0; // 64 digits or more: the general reader takes them
+    // A number that runs to the block's end begins the next block, with
+    // the sign before it. (A sign at bit 63 was refused, so `lead` 0 reads
+    // no sign.)
+    int lead = std::countl_one(c.digit);
+    if (lead == 64)
+        return false; // all one number: the general reader takes it
+    b.next = 64 - lead - static_cast<int>((c.sign >> (63 - lead)) & 1);
+    b.firsts &= ~std::uint64_t{0} >> lead;
+    return b.next != 0; // or 63 digits after a sign: the same
 }
