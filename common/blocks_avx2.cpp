@@ -28,15 +28,24 @@ static_assert(Input::readable_before >= 15);
 constexpr std::size_t most_written = (most_per_block + 5) / 6 * 6 + 2;
 static_assert(most_written > most_per_block);
 
-// Row [length - 1][negative] weighs the last `length` of 16 bytes for their
-// place in a pair of digits (10 for the left, 1 for the right), with the
-// number's sign, and the bytes before the number 0.
+// Row [length - 1] weighs the last `length` of 16 bytes for their place
+// in a pair of digits (10 for the left, 1 for the right), and the bytes
+// before the number 0.
 constexpr auto weight_rows = [] {
-    std::array<std::array<std::array<signed char, 16>, 2>, 16> rows{};
+    std::array<std::array<signed char, 16>, 16> rows{};
     for (int length = 1; length <= 16; ++length)
-        for (int negative = 0; negative < 2; ++negative)
-            for (int i = 16 - length; i < 16; ++i)
-                rows[length - 1][negative][i] = static_cast<signed char>((i % 2 == 0 ? 10 : 1) * (negative ? -1 : 1));
+        for (int i = 16 - length; i < 16; ++i)
+            rows[length - 1][i] = static_cast<signed char>(i % 2 == 0 ? 10 : 1);
+    return rows;
+}();
+
+// Entry [s] is all ones in value i where bit i of s is set: the negative
+// ones of four values.
+constexpr auto sign_rows = [] {
+    std::array<std::array<std::int32_t, 4>, 16> rows{};
+    for (int s = 0; s < 16; ++s)
+        for (int i = 0; i < 4; ++i)
+            rows[s][i] = -((s >> i) & 1);
     return rows;
 }();
 
@@ -48,7 +57,7 @@ AVX2 inline std::uint64_t mask_of(__m256i bytes) // the high bit of each byte
 // Each byte's classes as bits, looked up by its two halves: a class bit is
 // set where both halves allow it. Bit 7 digit, bit 6 minus, bit 5 sign,
 // bits 0 and 1 the two kinds of white space; bytes in no class get 0.
-AVX2 inline ByteClasses classify_avx2(const char* p)
+AVX2 inline bool classify_avx2(const char* p, ByteClasses& c)
 {
     const __m256i by_low = _mm256_setr_epi8(
         // 0: '0' or ' ', 1-8: digits, 9: '9' or '\t', 10-13: '\n' '\v'/'+' '\f' '\r'/'-'
@@ -59,19 +68,24 @@ AVX2 inline ByteClasses classify_avx2(const char* p)
         1, 0, 0x62, '\x80', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
         1, 0, 0x62, '\x80', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m256i nibble = _mm256_set1_epi8(0x0f);
-    std::uint64_t digit = 0, minus = 0, sign = 0, other = 0;
+    __m256i classes[2];
     for (int half = 0; half < 2; ++half) {
         __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + std::ptrdiff_t{32} * half));
-        __m256i classes =
+        classes[half] =
             _mm256_and_si256(_mm256_shuffle_epi8(by_low, _mm256_and_si256(x, nibble)),
                              _mm256_shuffle_epi8(by_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
-        int shift = 32 * half;
-        digit |= mask_of(classes) << shift;
-        minus |= mask_of(_mm256_slli_epi16(classes, 1)) << shift;
-        sign |= mask_of(_mm256_slli_epi16(classes, 2)) << shift;
-        other |= mask_of(_mm256_cmpeq_epi8(classes, _mm256_setzero_si256())) << shift;
     }
-    return {digit, ~(digit | sign | other), sign, minus};
+    // A byte in no class: the block is not one of plain numbers.
+    __m256i zero = _mm256_setzero_si256();
+    __m256i unknown =
+        _mm256_or_si256(_mm256_cmpeq_epi8(classes[0], zero), _mm256_cmpeq_epi8(classes[1], zero));
+    if (!_mm256_testz_si256(unknown, unknown))
+        return false;
+    c.digit = mask_of(classes[0]) | mask_of(classes[1]) << 32;
+    c.minus = mask_of(_mm256_slli_epi16(classes[0], 1)) | mask_of(_mm256_slli_epi16(classes[1], 1)) << 32;
+    c.sign = mask_of(_mm256_slli_epi16(classes[0], 2)) | mask_of(_mm256_slli_epi16(classes[1], 2)) << 32;
+    c.space = ~(c.digit | c.sign);
+    return true;
 }
 
 // A number's 16-byte window and weights, taken from the layout's masks;
@@ -82,14 +96,13 @@ struct Window {
     const signed char* weights;
 };
 
-AVX2 inline Window next_window(const char* p, std::uint64_t& firsts, std::uint64_t& lasts, std::uint64_t negative)
+AVX2 inline Window next_window(const char* p, std::uint64_t& firsts, std::uint64_t& lasts)
 {
     auto first = static_cast<std::uint64_t>(std::countr_zero(firsts));
     auto last = static_cast<std::uint64_t>(std::countr_zero(lasts));
     firsts &= firsts - 1;
     lasts &= lasts - 1;
-    std::uint64_t sign = (negative >> (first & 63)) & 1;
-    return {p + last - 15, weight_rows[last - first][sign].data()};
+    return {p + last - 15, weight_rows[last - first].data()};
 }
 
 AVX2 inline __m256i two(const void* low, const void* high)
@@ -100,7 +113,7 @@ AVX2 inline __m256i two(const void* low, const void* high)
 // Four numbers of up to 16 digits, signed, modulo 2^32: the digits of
 // each weighed in pairs, the pairs in fours, the fours in eights, and
 // the two eights of each number joined.
-AVX2 inline void convert_four(Window w0, Window w1, Window w2, Window w3, std::int32_t* out)
+AVX2 inline void convert_four(Window w0, Window w1, Window w2, Window w3, std::uint64_t negative, std::int32_t* out)
 {
     __m256i zeros = _mm256_set1_epi8('0');
     __m256i a = _mm256_sub_epi8(two(w0.bytes, w1.bytes), zeros); // lanes: numbers 0 and 1
@@ -115,7 +128,9 @@ AVX2 inline void convert_four(Window w0, Window w1, Window w2, Window w3, std::i
     __m256i eights = _mm256_madd_epi16(fours, _mm256_set1_epi32(0x00012710)); // 10000 left, 1 right
     __m256i sorted = _mm256_permutevar8x32_epi32(eights, _mm256_setr_epi32(0, 4, 2, 6, 1, 5, 3, 7));
     __m128i high = _mm256_castsi256_si128(sorted), low = _mm256_extracti128_si256(sorted, 1);
-    __m128i value = _mm_add_epi32(_mm_mullo_epi32(high, _mm_set1_epi32(100000000)), low);
+    __m128i magnitude = _mm_add_epi32(_mm_mullo_epi32(high, _mm_set1_epi32(100000000)), low);
+    __m128i all_if_negative = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sign_rows[negative & 15].data()));
+    __m128i value = _mm_sub_epi32(_mm_xor_si128(magnitude, all_if_negative), all_if_negative);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), value);
 }
 
@@ -136,10 +151,9 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
     const char* p = in.cursor();
     std::size_t got = 0;
     BlockLayout b;
-    while (in.limit() - p >= 64 && wanted - got > most_written) {
-        ByteClasses c = classify_avx2(p);
-        if (!lay_out(c, b))
-            break;
+    const char* limit = in.limit();
+    ByteClasses c;
+    while (limit - p >= 64 && wanted - got > most_written && classify_avx2(p, c) && lay_out(c, b)) {
         auto count = static_cast<std::size_t>(std::popcount(b.firsts));
         if (!has_long_run(c.digit)) {
             // Six at a time: a block of numbers of nine or ten digits
@@ -147,17 +161,20 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
             // branch is foreseen. Windows not kept are written where the
             // next numbers go.
             std::uint64_t firsts = b.firsts, lasts = b.lasts;
+            // Bit i: whether number i of the block is negative.
+            std::uint64_t negative = _pext_u64(b.negative, b.firsts);
             std::int32_t* out = values + got;
             do {
-                Window w0 = next_window(p, firsts, lasts, b.negative);
-                Window w1 = next_window(p, firsts, lasts, b.negative);
-                Window w2 = next_window(p, firsts, lasts, b.negative);
-                Window w3 = next_window(p, firsts, lasts, b.negative);
-                convert_four(w0, w1, w2, w3, out);
-                Window w4 = next_window(p, firsts, lasts, b.negative);
-                Window w5 = next_window(p, firsts, lasts, b.negative);
-                Window none = {p + 48, weight_rows[0][0].data()};
-                convert_four(w4, w5, none, none, out + 4);
+                Window w0 = next_window(p, firsts, lasts);
+                Window w1 = next_window(p, firsts, lasts);
+                Window w2 = next_window(p, firsts, lasts);
+                Window w3 = next_window(p, firsts, lasts);
+                convert_four(w0, w1, w2, w3, negative, out);
+                Window w4 = next_window(p, firsts, lasts);
+                Window w5 = next_window(p, firsts, lasts);
+                Window none = {p + 48, weight_rows[0].data()};
+                convert_four(w4, w5, none, none, negative >> 4, out + 4);
+                negative >>= 6;
                 out += 6;
             } while (firsts != 0);
         } else {
