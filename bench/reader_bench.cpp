@@ -75,6 +75,23 @@ void ReadWholes(benchmark::State& state, BlockReader read_blocks)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * numbers_text().size()));
 }
 
+// The floor under ReadWholes: the same text copied into the reader's
+// buffer block by block, as a read() from a file copies it, and nothing
+// parsed.
+void CopyOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        MemorySource source{&numbers_text()};
+        Input in(MemorySource::read, &source);
+        do
+            in.take(in.limit());
+        while (in.more());
+        benchmark::DoNotOptimize(in.cursor());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * numbers_text().size()));
+}
+BENCHMARK(CopyOnly);
+
 void PlainStrtol(benchmark::State& state)
 {
     for (auto _ : state) {

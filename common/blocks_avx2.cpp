@@ -77,8 +77,7 @@ AVX2 inline bool classify_avx2(const char* p, ByteClasses& c)
     }
     // A byte in no class: the block is not one of plain numbers.
     __m256i zero = _mm256_setzero_si256();
-    __m256i unknown =
-        _mm256_or_si256(_mm256_cmpeq_epi8(classes[0], zero), _mm256_cmpeq_epi8(classes[1], zero));
+    __m256i unknown = _mm256_or_si256(_mm256_cmpeq_epi8(classes[0], zero), _mm256_cmpeq_epi8(classes[1], zero));
     if (!_mm256_testz_si256(unknown, unknown))
         return false;
     c.digit = mask_of(classes[0]) | mask_of(classes[1]) << 32;
@@ -149,12 +148,15 @@ inline bool has_long_run(std::uint64_t digit)
 AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t wanted)
 {
     const char* p = in.cursor();
-    std::size_t got = 0;
-    BlockLayout b;
     const char* limit = in.limit();
+    std::int32_t* out = values;
+    // A block starts only while a whole pass of windows fits before the
+    // last wanted value.
+    std::int32_t* out_end = values + (wanted > most_written ? wanted - most_written : 0);
     ByteClasses c;
-    while (limit - p >= 64 && wanted - got > most_written && classify_avx2(p, c) && lay_out(c, b)) {
-        auto count = static_cast<std::size_t>(std::popcount(b.firsts));
+    BlockLayout b;
+    while (limit - p >= 64 && out < out_end && classify_avx2(p, c) && lay_out(c, b)) {
+        std::int32_t* block_end = out + std::popcount(b.firsts);
         if (!has_long_run(c.digit)) {
             // Six at a time: a block of numbers of nine or ten digits
             // holds five or six, so this loop mostly runs once and its
@@ -163,7 +165,6 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
             std::uint64_t firsts = b.firsts, lasts = b.lasts;
             // Bit i: whether number i of the block is negative.
             std::uint64_t negative = _pext_u64(b.negative, b.firsts);
-            std::int32_t* out = values + got;
             do {
                 Window w0 = next_window(p, firsts, lasts);
                 Window w1 = next_window(p, firsts, lasts);
@@ -178,17 +179,16 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
                 out += 6;
             } while (firsts != 0);
         } else {
-            std::int32_t* out = values + got;
             for (std::uint64_t firsts = b.firsts; firsts != 0; firsts &= firsts - 1) {
                 int first = std::countr_zero(firsts);
                 const char* q = p + first;
                 *out++ = with_sign(digit_run(q), (b.negative >> first) & 1);
             }
         }
-        got += count;
+        out = block_end;
         p += b.next;
     }
     in.take(p);
-    return got;
+    return static_cast<std::size_t>(out - values);
 }
 #endif
