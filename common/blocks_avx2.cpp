@@ -88,8 +88,8 @@ AVX2 inline bool classify_avx2(const char* p, ByteClasses& c)
 }
 
 // A number's 16-byte window and weights, taken from the layout's masks;
-// when these are empty, a window at the block's end that is converted
-// but not kept.
+// when these are empty, a window at the block's end whose value is not
+// kept.
 struct Window {
     const char* bytes;
     const signed char* weights;
@@ -109,20 +109,23 @@ AVX2 inline __m256i two(const void* low, const void* high)
     return _mm256_loadu2_m128i(static_cast<const __m128i*>(high), static_cast<const __m128i*>(low));
 }
 
-// Four numbers of up to 16 digits, signed, modulo 2^32: the digits of
-// each weighed in pairs, the pairs in fours, the fours in eights, and
-// the two eights of each number joined.
-AVX2 inline void convert_four(Window w0, Window w1, Window w2, Window w3, std::uint64_t negative, std::int32_t* out)
+// Two numbers of up to 16 digits, one per lane, weighed in pairs of
+// digits and the pairs in fours: four 16-bit fours each, high to low.
+AVX2 inline __m256i fours_of(Window w0, Window w1)
 {
-    __m256i zeros = _mm256_set1_epi8('0');
-    __m256i a = _mm256_sub_epi8(two(w0.bytes, w1.bytes), zeros); // lanes: numbers 0 and 1
-    __m256i b = _mm256_sub_epi8(two(w2.bytes, w3.bytes), zeros); // numbers 2 and 3
+    __m256i digits = _mm256_sub_epi8(two(w0.bytes, w1.bytes), _mm256_set1_epi8('0'));
     // Bytes before a number weigh 0, whatever they hold; digit pairs come
     // to at most 99, so the pairwise sums never saturate.
-    __m256i pairs_a = _mm256_maddubs_epi16(a, two(w0.weights, w1.weights));
-    __m256i pairs_b = _mm256_maddubs_epi16(b, two(w2.weights, w3.weights));
-    __m256i hundreds = _mm256_set1_epi32(0x00010064); // 100 for the left pair, 1 for the right
-    __m256i fours = _mm256_packs_epi32(_mm256_madd_epi16(pairs_a, hundreds), _mm256_madd_epi16(pairs_b, hundreds));
+    __m256i pairs = _mm256_maddubs_epi16(digits, two(w0.weights, w1.weights));
+    return _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064)); // 100 for the left pair, 1 for the right
+}
+
+// Four numbers from the fours of 0 and 1 and of 2 and 3, signed by the
+// low four bits of `negative`, modulo 2^32: the fours joined in eights,
+// and the two eights of each number joined.
+AVX2 inline void join_four(__m256i fours01, __m256i fours23, std::uint64_t negative, std::int32_t* out)
+{
+    __m256i fours = _mm256_packs_epi32(fours01, fours23);
     // Lane 0: the eights of numbers 0 and 2, high then low; lane 1: of 1 and 3.
     __m256i eights = _mm256_madd_epi16(fours, _mm256_set1_epi32(0x00012710)); // 10000 left, 1 right
     __m256i sorted = _mm256_permutevar8x32_epi32(eights, _mm256_setr_epi32(0, 4, 2, 6, 1, 5, 3, 7));
@@ -160,8 +163,8 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
         if (!has_long_run(c.digit)) {
             // Six at a time: a block of numbers of nine or ten digits
             // holds five or six, so this loop mostly runs once and its
-            // branch is foreseen. Windows not kept are written where the
-            // next numbers go.
+            // branch is foreseen. The values after the block's own, from
+            // empty windows, are written where the next numbers go.
             std::uint64_t firsts = b.firsts, lasts = b.lasts;
             // Bit i: whether number i of the block is negative.
             std::uint64_t negative = _pext_u64(b.negative, b.firsts);
@@ -170,11 +173,10 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
                 Window w1 = next_window(p, firsts, lasts);
                 Window w2 = next_window(p, firsts, lasts);
                 Window w3 = next_window(p, firsts, lasts);
-                convert_four(w0, w1, w2, w3, negative, out);
+                join_four(fours_of(w0, w1), fours_of(w2, w3), negative, out);
                 Window w4 = next_window(p, firsts, lasts);
                 Window w5 = next_window(p, firsts, lasts);
-                Window none = {p + 48, weight_rows[0].data()};
-                convert_four(w4, w5, none, none, negative >> 4, out + 4);
+                join_four(fours_of(w4, w5), _mm256_setzero_si256(), negative >> 4, out + 4);
                 negative >>= 6;
                 out += 6;
             } while (firsts != 0);
