@@ -49,6 +49,19 @@ constexpr auto sign_rows = [] {
     return rows;
 }();
 
+// The bits of `x` where `mask` has ones, packed into the low bits in
+// order. (32-bit x86 has the instruction for 32 bits only.)
+AVX2 inline std::uint64_t gather_bits(std::uint64_t x, std::uint64_t mask)
+{
+#if defined(__x86_64__)
+    return _pext_u64(x, mask);
+#else
+    auto low = static_cast<std::uint32_t>(mask), high = static_cast<std::uint32_t>(mask >> 32);
+    return _pext_u32(static_cast<std::uint32_t>(x), low) |
+           std::uint64_t{_pext_u32(static_cast<std::uint32_t>(x >> 32), high)} << std::popcount(low);
+#endif
+}
+
 AVX2 inline std::uint64_t mask_of(__m256i bytes) // the high bit of each byte
 {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
@@ -167,7 +180,7 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
             // empty windows, are written where the next numbers go.
             std::uint64_t firsts = b.firsts, lasts = b.lasts;
             // Bit i: whether number i of the block is negative.
-            std::uint64_t negative = _pext_u64(b.negative, b.firsts);
+            std::uint64_t negative = gather_bits(b.negative, b.firsts);
             do {
                 Window w0 = next_window(p, firsts, lasts);
                 Window w1 = next_window(p, firsts, lasts);
