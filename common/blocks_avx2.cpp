@@ -7,8 +7,7 @@
 #include "cpu_paths.hpp"
 
 #ifdef HAVE_AVX2_PATH
-#include "block_layout.hpp"
-#include "digit_run.hpp"
+#include "blocks_each.hpp"
 
 #include <array>
 #include <bit>
@@ -194,11 +193,7 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
                 out += 6;
             } while (firsts != 0);
         } else {
-            for (std::uint64_t firsts = b.firsts; firsts != 0; firsts &= firsts - 1) {
-                int first = std::countr_zero(firsts);
-                const char* q = p + first;
-                *out++ = with_sign(digit_run(q), (b.negative >> first) & 1);
-            }
+            convert_each(p, b, out, [](const char* q, int) { return digit_run(q); });
         }
         out = block_end;
         p += b.next;

@@ -5,8 +5,7 @@
 #include "cpu_paths.hpp"
 
 #ifdef HAVE_SSE2_PATH
-#include "block_layout.hpp"
-#include "digit_run.hpp"
+#include "blocks_each.hpp"
 
 #include <emmintrin.h>
 
@@ -42,20 +41,8 @@ inline std::uint32_t short_run_value(const char* q, int length)
 
 std::size_t read_blocks_sse2(Input& in, std::int32_t* values, std::size_t wanted)
 {
-    const char* p = in.cursor();
-    std::size_t got = 0;
-    BlockLayout b;
-    while (in.limit() - p >= 64 && wanted - got > most_per_block && lay_out(classify(p), b)) {
-        for (std::uint64_t firsts = b.firsts, lasts = b.lasts; firsts != 0; firsts &= firsts - 1, lasts &= lasts - 1) {
-            int first = lowest_bit(firsts);
-            int length = lowest_bit(lasts) - first + 1;
-            const char* q = p + first;
-            std::uint32_t magnitude = length <= 16 ? short_run_value(q, length) : digit_run(q);
-            values[got++] = with_sign(magnitude, (b.negative >> first) & 1);
-        }
-        p += b.next;
-    }
-    in.take(p);
-    return got;
+    return read_blocks_each(
+        in, values, wanted, [](const char* p) { return classify(p); },
+        [](const char* q, int length) { return length <= 16 ? short_run_value(q, length) : digit_run(q); });
 }
 #endif
