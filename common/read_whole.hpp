@@ -1,4 +1,5 @@
 #pragma once
+#include "block_readers.hpp"
 #include "digit_run.hpp"
 #include "input.hpp"
 #include "read_status.hpp"
@@ -20,8 +21,8 @@ ReadStatus read_wholes(Input& in, std::int32_t* values, std::size_t wanted, std:
 
 // The same with the given reader of whole blocks of plain numbers (the
 // fastest that the CPU runs, above).
-ReadStatus read_wholes_by(std::size_t (*read_blocks)(Input&, std::int32_t*, std::size_t), Input& in,
-                          std::int32_t* values, std::size_t wanted, std::size_t& got);
+ReadStatus read_wholes_by(BlockReader read_blocks, Input& in, std::int32_t* values, std::size_t wanted,
+                          std::size_t& got);
 
 // The general case: a number that may run past the end of the buffer.
 ReadStatus read_whole_across_blocks(Input& in, std::int32_t& value);
