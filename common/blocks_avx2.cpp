@@ -7,8 +7,9 @@
 #include "cpu_paths.hpp"
 
 #ifdef HAVE_AVX2_PATH
-#include "blocks_each.hpp"
+#include "block_layout.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <immintrin.h>
@@ -107,13 +108,13 @@ struct Window {
     const signed char* weights;
 };
 
-AVX2 inline Window next_window(const char* p, std::uint64_t& firsts, std::uint64_t& lasts)
+AVX2 inline Window next_window(const char* p, std::uint64_t& firsts, std::uint64_t& lasts, int extra = 0)
 {
     auto first = static_cast<std::uint64_t>(std::countr_zero(firsts));
     auto last = static_cast<std::uint64_t>(std::countr_zero(lasts));
     firsts &= firsts - 1;
     lasts &= lasts - 1;
-    return {p + last - 15, weight_rows[last - first].data()};
+    return {p + last - 15, weight_rows[last - first + static_cast<std::uint64_t>(extra)].data()};
 }
 
 AVX2 inline __m256i two(const void* low, const void* high)
@@ -158,47 +159,88 @@ inline bool has_long_run(std::uint64_t digit)
     return (run & (digit >> 16)) != 0;        // 17
 }
 
+// Converts the numbers that a block's layout gives, six at a time: a
+// block of numbers of nine or ten digits ends five or six, so this loop
+// mostly runs once and its branch is foreseen. The first number may have
+// `extra` digits before the block. The values after the block's own, from
+// empty windows, are written after them, up to most_written in all.
+AVX2 inline void convert_block(const char* p, std::uint64_t firsts, std::uint64_t lasts, int extra,
+                               std::uint64_t negative, std::int32_t* out)
+{
+    Window w0 = next_window(p, firsts, lasts, extra);
+    Window w1 = next_window(p, firsts, lasts);
+    for (;;) {
+        Window w2 = next_window(p, firsts, lasts);
+        Window w3 = next_window(p, firsts, lasts);
+        join_four(fours_of(w0, w1), fours_of(w2, w3), negative, out);
+        Window w4 = next_window(p, firsts, lasts);
+        Window w5 = next_window(p, firsts, lasts);
+        join_four(fours_of(w4, w5), _mm256_setzero_si256(), negative >> 4, out + 4);
+        if (lasts == 0)
+            return;
+        negative >>= 6;
+        out += 6;
+        w0 = next_window(p, firsts, lasts);
+        w1 = next_window(p, firsts, lasts);
+    }
+}
+
 } // namespace
 
+// The blocks are taken 64 bytes apart, so that where one lies does not
+// wait on the one before: a number that runs from one block into the next
+// is converted with the block where it ends, from a window that reaches
+// back. Each block's classes are looked up a block ahead, to see whether
+// its last number runs on.
 AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t wanted)
 {
     const char* p = in.cursor();
     const char* limit = in.limit();
-    std::int32_t* out = values;
-    // A block starts only while a whole pass of windows fits before the
-    // last wanted value.
-    std::int32_t* out_end = values + (wanted > most_written ? wanted - most_written : 0);
-    ByteClasses c;
-    BlockLayout b;
-    while (limit - p >= 64 && out < out_end && classify_avx2(p, c) && lay_out(c, b)) {
-        std::int32_t* block_end = out + std::popcount(b.firsts);
-        if (!has_long_run(c.digit)) {
-            // Six at a time: a block of numbers of nine or ten digits
-            // holds five or six, so this loop mostly runs once and its
-            // branch is foreseen. The values after the block's own, from
-            // empty windows, are written where the next numbers go.
-            std::uint64_t firsts = b.firsts, lasts = b.lasts;
-            // Bit i: whether number i of the block is negative.
-            std::uint64_t negative = gather_bits(b.negative, b.firsts);
-            do {
-                Window w0 = next_window(p, firsts, lasts);
-                Window w1 = next_window(p, firsts, lasts);
-                Window w2 = next_window(p, firsts, lasts);
-                Window w3 = next_window(p, firsts, lasts);
-                join_four(fours_of(w0, w1), fours_of(w2, w3), negative, out);
-                Window w4 = next_window(p, firsts, lasts);
-                Window w5 = next_window(p, firsts, lasts);
-                join_four(fours_of(w4, w5), _mm256_setzero_si256(), negative >> 4, out + 4);
-                negative >>= 6;
-                out += 6;
-            } while (firsts != 0);
+    std::size_t done = 0;
+    // Near the last wanted value the windows are written here and the
+    // block's own values copied.
+    std::int32_t near_end[most_written];
+    // The number that runs into block p: where it begins (its sign
+    // included), how many of its digits lie before p, and whether it is
+    // negative. None at the start: the reader begins outside a number.
+    const char* resume = p;
+    int carried = 0;
+    std::uint64_t carried_minus = 0;
+    ByteClasses c, next;
+    if (limit - p < 128 || !classify_avx2(p, c))
+        return 0;
+    while (limit - p >= 128 && classify_avx2(p + 64, next)) {
+        std::uint64_t digit = c.digit;
+        std::uint64_t runs_on = digit >> 63 & next.digit & 1;
+        int lead = std::countl_one(digit);
+        int extra = carried & -static_cast<int>(digit & 1); // digits of the first number before p
+        // Stop at a sign not followed by a digit, a number that fills the
+        // block, and numbers of more than 16 digits.
+        if (((c.sign & ~(digit >> 1 | next.digit << 63)) != 0) | (lead == 64) | has_long_run(digit) |
+            (extra + std::countr_one(digit) > 16))
+            break;
+        int runs_on_lead = lead & -static_cast<int>(runs_on);
+        std::uint64_t firsts = digit & ~(digit << 1) & (~std::uint64_t{0} >> runs_on_lead);
+        std::uint64_t lasts = digit & ~(digit >> 1) & ~(runs_on << 63);
+        auto count = static_cast<std::size_t>(std::popcount(lasts));
+        if (done + count >= wanted)
+            break; // the last wanted number is read one by one
+        // Bit i: whether number i of the block is negative.
+        std::uint64_t negative = gather_bits(c.minus << 1 | (digit & carried_minus), firsts);
+        if (done + most_written <= wanted) {
+            convert_block(p, firsts, lasts, extra, negative, values + done);
         } else {
-            convert_each(p, b, out, [](const char* q, int) { return digit_run(q); });
+            convert_block(p, firsts, lasts, extra, negative, near_end);
+            std::copy_n(near_end, count, values + done);
         }
-        out = block_end;
-        p += b.next;
+        done += count;
+        resume = p + 64 - runs_on_lead - static_cast<int>(c.sign >> (63 - runs_on_lead) & 1);
+        carried = runs_on_lead;
+        carried_minus = c.minus >> (63 - runs_on_lead) & 1;
+        p += 64;
+        c = next;
     }
-    in.take(p);
-    return static_cast<std::size_t>(out - values);
+    in.take(resume);
+    return done;
 }
 #endif
