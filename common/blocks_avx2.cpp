@@ -24,8 +24,8 @@ namespace {
 static_assert(Input::readable_before >= 15);
 
 // A block of up to 32 numbers, converted six at a time into groups of
-// eight values, writes no more than this many.
-constexpr std::size_t most_written = (most_per_block + 5) / 6 * 6 + 2;
+// seven values, writes no more than this many.
+constexpr std::size_t most_written = (most_per_block + 5) / 6 * 6 + 1;
 static_assert(most_written > most_per_block);
 
 // Row [length - 1] weighs the last `length` of 16 bytes for their place
@@ -39,13 +39,15 @@ constexpr auto weight_rows = [] {
     return rows;
 }();
 
-// Entry [s] is all ones in value i where bit i of s is set: the negative
-// ones of six values, and two more that are never negative.
+// Entry [s] is all ones in value i where bit i of s is set, for six
+// values in two lanes of three and a value after each that is never
+// negative: the negative ones of a block's six values as join_six() lays
+// them out.
 constexpr auto sign_rows = [] {
     std::array<std::array<std::int32_t, 8>, 64> rows{};
     for (int s = 0; s < 64; ++s)
         for (int i = 0; i < 6; ++i)
-            rows[s][i] = -((s >> i) & 1);
+            rows[s][i / 3 * 4 + i % 3] = -((s >> i) & 1);
     return rows;
 }();
 
@@ -133,26 +135,28 @@ AVX2 inline __m256i fours_of(Window w0, Window w1)
     return _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064)); // 100 for the left pair, 1 for the right
 }
 
-// Six numbers from the fours of 0 and 1, 2 and 3, and 4 and 5, signed
-// by the low six bits of `negative`, modulo 2^32, and two zeros after
-// them: the fours joined in eights, and the two eights of each number
-// joined.
-AVX2 inline void join_six(__m256i fours01, __m256i fours23, __m256i fours45, std::uint64_t negative, std::int32_t* out)
+// Six numbers from the fours of 0 and 3, 1 and 4, and 2 and 5, signed
+// by the low six bits of `negative`, modulo 2^32, and a value after them
+// that is 0: the fours joined in eights, and the two eights of each
+// number joined. Each lane keeps its three numbers, so nothing crosses
+// lanes until the stores.
+AVX2 inline void join_six(__m256i fours03, __m256i fours14, __m256i fours25, std::uint64_t negative, std::int32_t* out)
 {
     const __m256i ten_thousand_left = _mm256_set1_epi32(0x00012710);
-    // Lane 0: the eights of numbers 0 and 2, high then low; lane 1: of 1 and 3.
-    __m256i eights0123 = _mm256_madd_epi16(_mm256_packs_epi32(fours01, fours23), ten_thousand_left);
-    // Lane 0: of number 4, then zeros; lane 1: of 5.
-    __m256i eights45 = _mm256_madd_epi16(_mm256_packs_epi32(fours45, _mm256_setzero_si256()), ten_thousand_left);
-    // Lane 0: numbers 0, 2, 4 and a zero; lane 1: 1, 3, 5 and a zero.
-    __m256 a = _mm256_castsi256_ps(eights0123), b = _mm256_castsi256_ps(eights45);
+    // Lane 0: the eights of numbers 0 and 1, high then low; lane 1: of 3 and 4.
+    __m256i eights01 = _mm256_madd_epi16(_mm256_packs_epi32(fours03, fours14), ten_thousand_left);
+    // Lane 0: of number 2, then zeros; lane 1: of 5.
+    __m256i eights2 = _mm256_madd_epi16(_mm256_packs_epi32(fours25, _mm256_setzero_si256()), ten_thousand_left);
+    // Lane 0: numbers 0, 1, 2 and a zero; lane 1: 3, 4, 5 and a zero.
+    __m256 a = _mm256_castsi256_ps(eights01), b = _mm256_castsi256_ps(eights2);
     __m256i high = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
     __m256i low = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
     __m256i magnitude = _mm256_add_epi32(_mm256_mullo_epi32(high, _mm256_set1_epi32(100000000)), low);
-    magnitude = _mm256_permutevar8x32_epi32(magnitude, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     __m256i all_if_negative = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sign_rows[negative & 63].data()));
     __m256i value = _mm256_sub_epi32(_mm256_xor_si256(magnitude, all_if_negative), all_if_negative);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), value);
+    // The second lane's first value lands on the first lane's zero.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(value));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3), _mm256_extracti128_si256(value, 1));
 }
 
 // Whether a run of more than 16 digits lies in the block.
@@ -180,7 +184,7 @@ AVX2 inline void convert_block(const char* p, std::uint64_t firsts, std::uint64_
         Window w3 = next_window(p, firsts, lasts);
         Window w4 = next_window(p, firsts, lasts);
         Window w5 = next_window(p, firsts, lasts);
-        join_six(fours_of(w0, w1), fours_of(w2, w3), fours_of(w4, w5), negative, out);
+        join_six(fours_of(w0, w3), fours_of(w1, w4), fours_of(w2, w5), negative, out);
         if (lasts == 0)
             return;
         negative >>= 6;
