@@ -177,8 +177,8 @@ inline bool has_long_run(std::uint64_t digit)
 AVX2 inline void convert_block(const char* p, std::uint64_t firsts, std::uint64_t lasts, int extra,
                                std::uint64_t negative, std::int32_t* out)
 {
-    Window w0 = next_window(p, firsts, lasts, extra);
-    for (;;) {
+    for (;; extra = 0) {
+        Window w0 = next_window(p, firsts, lasts, extra);
         Window w1 = next_window(p, firsts, lasts);
         Window w2 = next_window(p, firsts, lasts);
         Window w3 = next_window(p, firsts, lasts);
@@ -189,7 +189,6 @@ AVX2 inline void convert_block(const char* p, std::uint64_t firsts, std::uint64_
             return;
         negative >>= 6;
         out += 6;
-        w0 = next_window(p, firsts, lasts);
     }
 }
 
