@@ -223,8 +223,8 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
         int extra = carried & -static_cast<int>(digit & 1); // digits of the first number before p
         // Stop at a sign not followed by a digit, a number that fills the
         // block, and numbers of more than 16 digits.
-        if (((c.sign & ~(digit >> 1 | next.digit << 63)) != 0) | (lead == 64) | has_long_run(digit) |
-            (extra + std::countr_one(digit) > 16))
+        if ((c.sign & ~(digit >> 1 | next.digit << 63)) != 0 || lead == 64 || has_long_run(digit) ||
+            extra + std::countr_one(digit) > 16)
             break;
         int runs_on_lead = lead & -static_cast<int>(runs_on);
         std::uint64_t firsts = digit & ~(digit << 1) & (~std::uint64_t{0} >> runs_on_lead);
