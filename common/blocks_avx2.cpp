@@ -1,5 +1,5 @@
 // The AVX2 path: each block's byte classes looked up 32 bytes at a time,
-// then its numbers converted four at a time, each from the 16 bytes that
+// then its numbers converted six at a time, each from the 16 bytes that
 // end with its last digit. Compiled for AVX2 here alone and run only on a
 // CPU that has it; what it computes is what the plain path computes.
 #include "block_readers.hpp"
@@ -23,8 +23,9 @@ namespace {
 
 static_assert(Input::readable_before >= 15);
 
-// A block of up to 32 numbers, converted six at a time into groups of
-// seven values, writes no more than this many.
+// A block of up to 32 numbers, converted six at a time (each six writes
+// a seventh value, which the next six overwrite), writes no more than
+// this many.
 constexpr std::size_t most_written = (most_per_block + 5) / 6 * 6 + 1;
 static_assert(most_written > most_per_block);
 

@@ -135,20 +135,22 @@ TEST_P(ReadWholesBy, StopsRightAfterTheLastWanted)
         std::size_t wanted;
         std::string left;
     };
-    std::string singles; // 40 one-digit numbers: a block holds 32 of them
-    for (int i = 0; i < 40; ++i)
+    std::string singles; // one-digit numbers: a block holds 32 of them
+    for (int i = 0; i < 200; ++i)
         singles += "7 ";
     std::string tens; // ten-digit numbers, most with a sign
     for (int i = 0; i < 200; ++i) {
         tens += i % 3 ? "-" : "";
         tens += std::to_string(1000000000 + i * 7) + " ";
     }
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"3 1 2 3 77 rest" + std::string(200, ' ') + "9", 4, " 77 rest" + std::string(200, ' ') + "9"},
-        {singles, 32, singles.substr(63)},
-        {singles, 33, singles.substr(65)},
         {tens, 150, tens.substr(tens.find(std::to_string(1000000000 + 149 * 7)) + 10)},
     };
+    // Around a block's worth of values, where a reader that writes a
+    // block's values whole would write past the last wanted one.
+    for (std::size_t wanted : {1, 2, 31, 32, 33, 36, 37, 38, 39, 40, 63, 64, 65, 70, 100, 150})
+        cases.push_back({singles, wanted, singles.substr(2 * wanted - 1)});
     for (const Case& c : cases) {
         ChunkedSource source{c.text, 1 << 20};
         Input in(ChunkedSource::read, &source);
