@@ -103,21 +103,23 @@ AVX2 inline bool classify_avx2(const char* p, ByteClasses& c)
     return true;
 }
 
-// A number's 16-byte window and weights, taken from the layout's masks;
-// when these are empty, a window at the block's end whose value is not
-// kept.
+// A number's 16-byte window and weights. The weights reach back to
+// `after`, the byte after the number before (where the block's first
+// number may begin, for the first): white space and signs count as 0, so
+// only that number's digits must weigh 0. When `lasts` is empty, a window
+// at the block's end whose value is not kept.
 struct Window {
     const char* bytes;
     const signed char* weights;
 };
 
-AVX2 inline Window next_window(const char* p, std::uint64_t& firsts, std::uint64_t& lasts, int extra = 0)
+AVX2 inline Window next_window(const char* p, std::uint64_t& lasts, std::int64_t& after)
 {
-    auto first = static_cast<std::uint64_t>(std::countr_zero(firsts));
-    auto last = static_cast<std::uint64_t>(std::countr_zero(lasts));
-    firsts &= firsts - 1;
+    auto last = static_cast<std::int64_t>(std::countr_zero(lasts));
     lasts &= lasts - 1;
-    return {p + last - 15, weight_rows[last - first + static_cast<std::uint64_t>(extra)].data()};
+    std::int64_t length = std::min<std::int64_t>(last + 1 - after, 16);
+    after = last + 1;
+    return {p + last - 15, weight_rows[static_cast<std::size_t>(length - 1)].data()};
 }
 
 AVX2 inline __m256i two(const void* low, const void* high)
@@ -129,9 +131,9 @@ AVX2 inline __m256i two(const void* low, const void* high)
 // digits and the pairs in fours: four 16-bit fours each, high to low.
 AVX2 inline __m256i fours_of(Window w0, Window w1)
 {
-    __m256i digits = _mm256_sub_epi8(two(w0.bytes, w1.bytes), _mm256_set1_epi8('0'));
-    // Bytes before a number weigh 0, whatever they hold; digit pairs come
+    // White space and signs lie below '0' and count as 0; digit pairs come
     // to at most 99, so the pairwise sums never saturate.
+    __m256i digits = _mm256_subs_epu8(two(w0.bytes, w1.bytes), _mm256_set1_epi8('0'));
     __m256i pairs = _mm256_maddubs_epi16(digits, two(w0.weights, w1.weights));
     return _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064)); // 100 for the left pair, 1 for the right
 }
@@ -170,21 +172,21 @@ inline bool has_long_run(std::uint64_t digit)
     return (run & (digit >> 16)) != 0;        // 17
 }
 
-// Converts the numbers that a block's layout gives, six at a time: a
-// block of numbers of nine or ten digits ends five or six, so this loop
-// mostly runs once and its branch is foreseen. The first number may have
-// `extra` digits before the block. The values after the block's own, from
-// empty windows, are written after them, up to most_written in all.
-AVX2 inline void convert_block(const char* p, std::uint64_t firsts, std::uint64_t lasts, int extra,
-                               std::uint64_t negative, std::int32_t* out)
+// Converts the numbers that end in a block, six at a time: a block of
+// numbers of nine or ten digits ends five or six, so this loop mostly runs
+// once and its branch is foreseen. The first number may have `extra`
+// digits before the block. The values after the block's own, from empty
+// windows, are written after them, up to most_written in all.
+AVX2 inline void convert_block(const char* p, std::uint64_t lasts, int extra, std::uint64_t negative, std::int32_t* out)
 {
-    for (;; extra = 0) {
-        Window w0 = next_window(p, firsts, lasts, extra);
-        Window w1 = next_window(p, firsts, lasts);
-        Window w2 = next_window(p, firsts, lasts);
-        Window w3 = next_window(p, firsts, lasts);
-        Window w4 = next_window(p, firsts, lasts);
-        Window w5 = next_window(p, firsts, lasts);
+    std::int64_t after = -extra;
+    for (;;) {
+        Window w0 = next_window(p, lasts, after);
+        Window w1 = next_window(p, lasts, after);
+        Window w2 = next_window(p, lasts, after);
+        Window w3 = next_window(p, lasts, after);
+        Window w4 = next_window(p, lasts, after);
+        Window w5 = next_window(p, lasts, after);
         join_six(fours_of(w0, w3), fours_of(w1, w4), fours_of(w2, w5), negative, out);
         if (lasts == 0)
             return;
@@ -228,17 +230,17 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
             extra + std::countr_one(digit) > 16)
             break;
         int runs_on_lead = lead & -static_cast<int>(runs_on);
-        std::uint64_t firsts = digit & ~(digit << 1) & (~std::uint64_t{0} >> runs_on_lead);
         std::uint64_t lasts = digit & ~(digit >> 1) & ~(runs_on << 63);
         auto count = static_cast<std::size_t>(std::popcount(lasts));
         if (done + count >= wanted)
             break; // the last wanted number is read one by one
-        // Bit i: whether number i of the block is negative.
-        std::uint64_t negative = gather_bits(c.minus << 1 | (digit & carried_minus), firsts);
+        // Bit i: whether number i of the block is negative (and past the
+        // block's count, whether the number that runs on is).
+        std::uint64_t negative = gather_bits(c.minus << 1 | (digit & carried_minus), digit & ~(digit << 1));
         if (done + most_written <= wanted) {
-            convert_block(p, firsts, lasts, extra, negative, values + done);
+            convert_block(p, lasts, extra, negative, values + done);
         } else {
-            convert_block(p, firsts, lasts, extra, negative, near_end);
+            convert_block(p, lasts, extra, negative, near_end);
             std::copy_n(near_end, count, values + done);
         }
         done += count;
