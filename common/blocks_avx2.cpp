@@ -29,14 +29,14 @@ static_assert(Input::readable_before >= 15);
 constexpr std::size_t most_written = (most_per_block + 5) / 6 * 6 + 1;
 static_assert(most_written > most_per_block);
 
-// Row [length - 1] weighs the last `length` of 16 bytes for their place
-// in a pair of digits (10 for the left, 1 for the right), and the bytes
-// before the number 0.
+// Row [length] weighs the last `length` of 16 bytes for their place in a
+// pair of digits (10 for the left, 1 for the right), and the bytes before
+// them 0. (Row 0, all 0, serves the empty windows after the first.)
 constexpr auto weight_rows = [] {
-    std::array<std::array<signed char, 16>, 16> rows{};
+    std::array<std::array<signed char, 16>, 17> rows{};
     for (int length = 1; length <= 16; ++length)
         for (int i = 16 - length; i < 16; ++i)
-            rows[length - 1][i] = static_cast<signed char>(i % 2 == 0 ? 10 : 1);
+            rows[length][i] = static_cast<signed char>(i % 2 == 0 ? 10 : 1);
     return rows;
 }();
 
@@ -119,7 +119,7 @@ AVX2 inline Window next_window(const char* p, std::uint64_t& lasts, std::int64_t
     lasts &= lasts - 1;
     std::int64_t length = std::min<std::int64_t>(last + 1 - after, 16);
     after = last + 1;
-    return {p + last - 15, weight_rows[static_cast<std::size_t>(length - 1)].data()};
+    return {p + last - 15, weight_rows[static_cast<std::size_t>(length)].data()};
 }
 
 AVX2 inline __m256i two(const void* low, const void* high)
