@@ -29,15 +29,15 @@ static_assert(Input::readable_before >= 15);
 constexpr std::size_t most_written = (most_per_block + 5) / 6 * 6 + 1;
 static_assert(most_written > most_per_block);
 
-// Row [length] weighs the last `length` of 16 bytes for their place in a
-// pair of digits (10 for the left, 1 for the right), and the bytes before
-// them 0. (Row 0, all 0, serves the empty windows after the first.)
-constexpr auto weight_rows = [] {
-    std::array<std::array<signed char, 16>, 17> rows{};
-    for (int length = 1; length <= 16; ++length)
-        for (int i = 16 - length; i < 16; ++i)
-            rows[length][i] = static_cast<signed char>(i % 2 == 0 ? 10 : 1);
-    return rows;
+// Loaded at [length], 16 bytes that keep the last `length` bytes of a
+// window (all of it from 16 on) and clear the bytes before them. A
+// window's length runs from 0 (the empty windows after the first) to at
+// most 80 (the 64 bytes of the block and up to 16 digits before it).
+constexpr auto keep_last = [] {
+    std::array<char, 16 + 80> bytes{};
+    for (std::size_t i = 16; i < bytes.size(); ++i)
+        bytes[i] = '\xff';
+    return bytes;
 }();
 
 // Entry [s] is all ones in value i where bit i of s is set, for six
@@ -87,8 +87,9 @@ AVX2 inline bool classify_avx2(const char* p, ByteClasses& c)
     __m256i classes[2];
     for (int half = 0; half < 2; ++half) {
         __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + std::ptrdiff_t{32} * half));
+        // A byte with the high bit set looks up 0 by its low half.
         classes[half] =
-            _mm256_and_si256(_mm256_shuffle_epi8(by_low, _mm256_and_si256(x, nibble)),
+            _mm256_and_si256(_mm256_shuffle_epi8(by_low, x),
                              _mm256_shuffle_epi8(by_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
     }
     // A byte in no class: the block is not one of plain numbers.
@@ -103,23 +104,23 @@ AVX2 inline bool classify_avx2(const char* p, ByteClasses& c)
     return true;
 }
 
-// A number's 16-byte window and weights. The weights reach back to
-// `after`, the byte after the number before (where the block's first
-// number may begin, for the first): white space and signs count as 0, so
-// only that number's digits must weigh 0. When `lasts` is empty, a window
-// at the block's end whose value is not kept.
+// A number's 16-byte window, and which of its bytes to keep: those after
+// `before`, the last digit of the number before (for the block's first
+// number, the byte before where it may begin). White space and signs count as 0, so
+// only the digits of the number before must be cleared. When `lasts` is
+// empty, a window at the block's end whose value is not kept.
 struct Window {
     const char* bytes;
-    const signed char* weights;
+    const char* keep;
 };
 
-AVX2 inline Window next_window(const char* p, std::uint64_t& lasts, std::int64_t& after)
+AVX2 inline Window next_window(const char* p, std::uint64_t& lasts, std::int64_t& before)
 {
-    auto last = static_cast<std::int64_t>(std::countr_zero(lasts));
+    auto last = static_cast<std::int64_t>(_tzcnt_u64(lasts)); // 64 when empty
     lasts &= lasts - 1;
-    std::int64_t length = std::min<std::int64_t>(last + 1 - after, 16);
-    after = last + 1;
-    return {p + last - 15, weight_rows[static_cast<std::size_t>(length)].data()};
+    std::int64_t length = last - before;
+    before = last;
+    return {p + last - 15, keep_last.data() + length};
 }
 
 AVX2 inline __m256i two(const void* low, const void* high)
@@ -133,9 +134,10 @@ AVX2 inline __m256i fours_of(Window w0, Window w1)
 {
     // White space and signs lie below '0' and count as 0; digit pairs come
     // to at most 99, so the pairwise sums never saturate.
-    __m256i digits = _mm256_subs_epu8(two(w0.bytes, w1.bytes), _mm256_set1_epi8('0'));
-    __m256i pairs = _mm256_maddubs_epi16(digits, two(w0.weights, w1.weights));
-    return _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064)); // 100 for the left pair, 1 for the right
+    __m256i digits =
+        _mm256_and_si256(_mm256_subs_epu8(two(w0.bytes, w1.bytes), _mm256_set1_epi8('0')), two(w0.keep, w1.keep));
+    __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010a)); // 10 for the left digit, 1 for the right
+    return _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));          // 100 for the left pair, 1 for the right
 }
 
 // Six numbers from the fours of 0 and 3, 1 and 4, and 2 and 5, signed
@@ -179,14 +181,14 @@ inline bool has_long_run(std::uint64_t digit)
 // windows, are written after them, up to most_written in all.
 AVX2 inline void convert_block(const char* p, std::uint64_t lasts, int extra, std::uint64_t negative, std::int32_t* out)
 {
-    std::int64_t after = -extra;
+    std::int64_t before = -extra - 1; // the last digit of the number before
     for (;;) {
-        Window w0 = next_window(p, lasts, after);
-        Window w1 = next_window(p, lasts, after);
-        Window w2 = next_window(p, lasts, after);
-        Window w3 = next_window(p, lasts, after);
-        Window w4 = next_window(p, lasts, after);
-        Window w5 = next_window(p, lasts, after);
+        Window w0 = next_window(p, lasts, before);
+        Window w1 = next_window(p, lasts, before);
+        Window w2 = next_window(p, lasts, before);
+        Window w3 = next_window(p, lasts, before);
+        Window w4 = next_window(p, lasts, before);
+        Window w5 = next_window(p, lasts, before);
         join_six(fours_of(w0, w3), fours_of(w1, w4), fours_of(w2, w5), negative, out);
         if (lasts == 0)
             return;
