@@ -2,6 +2,10 @@
 
 #include "cpu_paths.hpp"
 
+#ifdef HAVE_AVX2_PATH
+#include <cpuid.h>
+#endif
+
 namespace {
 
 bool always() { return true; }
@@ -10,7 +14,9 @@ bool always() { return true; }
 bool has_avx2()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    unsigned eax, ebx, ecx, edx; // lzcnt is not among what every compiler's builtin knows
+    bool lzcnt = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT) != 0;
+    return lzcnt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 }
 #endif
 

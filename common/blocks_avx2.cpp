@@ -17,7 +17,7 @@
 // Every function of this file but the headers' is compiled for AVX2: an
 // inline function of a header compiled so here could be the one copy of
 // it that the whole program calls.
-#define AVX2 __attribute__((target("avx2,bmi,bmi2")))
+#define AVX2 __attribute__((target("avx2,bmi,bmi2,lzcnt")))
 
 namespace {
 
@@ -197,6 +197,42 @@ AVX2 inline void convert_block(const char* p, std::uint64_t lasts, int extra, st
     }
 }
 
+// What a block's numbers need to know of the block before: how many
+// digits of a number that runs into the block lie before it, and whether
+// that number is negative (also when only its sign lies before).
+struct Carry {
+    int digits = 0;
+    std::uint64_t minus = 0;
+};
+
+// Where a taken block's numbers lie, for convert_block().
+struct BlockNumbers {
+    std::uint64_t lasts;    // the last digit of each number that ends in the block
+    std::uint64_t negative; // bit i: whether number i is negative
+    std::size_t count;
+    Carry carry; // for the block after
+};
+
+// Lays out the block of classes `c`, before the block of `next`. False if
+// the block must not be taken: a sign not followed by a digit, or a number
+// of more than 16 digits (a block all of digits among them).
+AVX2 inline bool numbers_of(const ByteClasses& c, const ByteClasses& next, Carry carry, BlockNumbers& b)
+{
+    std::uint64_t digit = c.digit;
+    if ((c.sign & ~(digit >> 1 | next.digit << 63)) != 0 || has_long_run(digit) ||
+        carry.digits + std::countr_one(digit) > 16)
+        return false;
+    std::uint64_t runs_on = digit >> 63 & next.digit & 1;
+    b.lasts = digit & ~(digit >> 1) & ~(runs_on << 63);
+    b.count = static_cast<std::size_t>(std::popcount(b.lasts));
+    // Past the block's count, the bits say whether the number that runs
+    // on is negative.
+    b.negative = gather_bits(c.minus << 1 | (digit & carry.minus), digit & ~(digit << 1));
+    b.carry.digits = std::countl_one(digit) & -static_cast<int>(runs_on);
+    b.carry.minus = c.minus >> (63 - b.carry.digits) & 1;
+    return true;
+}
+
 } // namespace
 
 // The blocks are taken 64 bytes apart, so that where one lies does not
@@ -206,53 +242,43 @@ AVX2 inline void convert_block(const char* p, std::uint64_t lasts, int extra, st
 // its last number runs on.
 AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t wanted)
 {
-    const char* p = in.cursor();
+    const char* const start = in.cursor();
+    const char* p = start;
     const char* limit = in.limit();
     std::size_t done = 0;
-    // Near the last wanted value the windows are written here and the
-    // block's own values copied.
-    std::int32_t near_end[most_written];
-    // The number that runs into block p: where it begins (its sign
-    // included), how many of its digits lie before p, and whether it is
-    // negative. None at the start: the reader begins outside a number.
-    const char* resume = p;
-    int carried = 0;
-    std::uint64_t carried_minus = 0;
+    Carry carry; // none at the start: the reader begins outside a number
     ByteClasses c, next;
+    BlockNumbers b;
     if (limit - p < 128 || !classify_avx2(p, c))
         return 0;
-    while (limit - p >= 128 && classify_avx2(p + 64, next)) {
-        std::uint64_t digit = c.digit;
-        std::uint64_t runs_on = digit >> 63 & next.digit & 1;
-        int lead = std::countl_one(digit);
-        int extra = carried & -static_cast<int>(digit & 1); // digits of the first number before p
-        // Stop at a sign not followed by a digit, a number that fills the
-        // block, and numbers of more than 16 digits.
-        if ((c.sign & ~(digit >> 1 | next.digit << 63)) != 0 || lead == 64 || has_long_run(digit) ||
-            extra + std::countr_one(digit) > 16)
-            break;
-        int runs_on_lead = lead & -static_cast<int>(runs_on);
-        std::uint64_t lasts = digit & ~(digit >> 1) & ~(runs_on << 63);
-        auto count = static_cast<std::size_t>(std::popcount(lasts));
-        if (done + count >= wanted)
-            break; // the last wanted number is read one by one
-        // Bit i: whether number i of the block is negative (and past the
-        // block's count, whether the number that runs on is).
-        std::uint64_t negative = gather_bits(c.minus << 1 | (digit & carried_minus), digit & ~(digit << 1));
-        if (done + most_written <= wanted) {
-            convert_block(p, lasts, extra, negative, values + done);
-        } else {
-            convert_block(p, lasts, extra, negative, near_end);
-            std::copy_n(near_end, count, values + done);
-        }
-        done += count;
-        resume = p + 64 - runs_on_lead - static_cast<int>(c.sign >> (63 - runs_on_lead) & 1);
-        carried = runs_on_lead;
-        carried_minus = c.minus >> (63 - runs_on_lead) & 1;
+    // While a block's windows cannot reach the last wanted value, they
+    // are written in place.
+    while (done + most_written <= wanted && limit - p >= 128 && classify_avx2(p + 64, next) &&
+           numbers_of(c, next, carry, b)) {
+        convert_block(p, b.lasts, carry.digits, b.negative, values + done);
+        done += b.count;
+        carry = b.carry;
         p += 64;
         c = next;
     }
-    in.take(resume);
+    // Near it, into a scratch, and the block's own values copied; the last
+    // wanted value is read one by one.
+    std::int32_t near_end[most_written];
+    while (limit - p >= 128 && classify_avx2(p + 64, next) && numbers_of(c, next, carry, b) &&
+           done + b.count < wanted) {
+        convert_block(p, b.lasts, carry.digits, b.negative, near_end);
+        std::copy_n(near_end, b.count, values + done);
+        done += b.count;
+        carry = b.carry;
+        p += 64;
+        c = next;
+    }
+    // The reading ends before the number that runs into block p, its sign
+    // included.
+    const char* end = p - carry.digits;
+    if (p != start && (end[-1] == '-' || end[-1] == '+'))
+        --end;
+    in.take(end);
     return done;
 }
 #endif
