@@ -65,6 +65,17 @@ AVX2 inline std::uint64_t gather_bits(std::uint64_t x, std::uint64_t mask)
 #endif
 }
 
+// The index of the lowest set bit, 64 for none. (The instruction itself:
+// told that 0 gives 64, the compiler branches on it.)
+AVX2 inline std::int64_t lowest_bit_or_64(std::uint64_t x)
+{
+#if defined(__x86_64__)
+    return static_cast<std::int64_t>(_tzcnt_u64(x));
+#else
+    return std::countr_zero(x);
+#endif
+}
+
 AVX2 inline std::uint64_t mask_of(__m256i bytes) // the high bit of each byte
 {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
@@ -116,7 +127,7 @@ struct Window {
 
 AVX2 inline Window next_window(const char* p, std::uint64_t& lasts, std::int64_t& before)
 {
-    auto last = static_cast<std::int64_t>(_tzcnt_u64(lasts)); // 64 when empty
+    std::int64_t last = lowest_bit_or_64(lasts);
     lasts &= lasts - 1;
     std::int64_t length = last - before;
     before = last;
