@@ -3,6 +3,7 @@
 #include "sysio.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -18,7 +19,7 @@ Input::Input(int fd) : Input(read_fd, &fd_)
 {
     fd_ = fd;
     if (!sys_isatty(fd))
-        sys_prepare_block_input(fd);
+        position_ = sys_prepare_block_input(fd);
 }
 
 Input::Input(Source source, void* context)
@@ -41,20 +42,22 @@ bool Input::more()
     if (ended_)
         return false;
     std::size_t kept = static_cast<std::size_t>(limit_ - cursor_);
-    char* start = buffer_ + readable_before;
-    if (cursor_ != start) {
-        std::memmove(start, cursor_, kept);
-        cursor_ = start;
-        limit_ = start + kept;
-        *limit_ = '\0'; // what lay here was taken already: it must not be read again
-    }
     if (kept == capacity)
         return false; // never happens: no number is kept this long
+    char* to = buffer_ + readable_before + kept;
+    to += (position_ - reinterpret_cast<std::uintptr_t>(to)) % page;
+    if (cursor_ != to - kept) {
+        std::memmove(to - kept, cursor_, kept);
+        cursor_ = to - kept;
+        limit_ = to;
+        *limit_ = '\0'; // what lay here was taken already: it must not be read again
+    }
     for (;;) {
         long got = source_(context_, limit_, capacity - kept);
         if (got > 0) {
             limit_ += got;
             *limit_ = '\0';
+            position_ += static_cast<std::uint64_t>(got);
             return true;
         }
         if (got < 0 && errno == EINTR)

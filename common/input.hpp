@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 // Characters from standard input (or any other source), read in large
 // blocks. A read from a terminal returns after each line, so a number
@@ -43,6 +44,12 @@ public:
     // number's last digit.
     static constexpr std::size_t readable_before = 16;
 
+    // The new characters of each read begin at the same place within a
+    // page of this size as they lie in the input: the kernel copies a
+    // file's pages about four times slower into a place a few bytes
+    // further on in a page than where they come from.
+    static constexpr std::size_t page = 4096;
+
 private:
     static constexpr std::size_t capacity = std::size_t{256} * 1024;
 
@@ -53,7 +60,9 @@ private:
     char* limit_;
     int error_ = 0;
     bool ended_ = false;
-    // Room for readable_before; the characters; the sentinel after them,
-    // and room for the 8-byte reads of digit_run() there.
-    char buffer_[readable_before + capacity + 8] = {};
+    std::uint64_t position_ = 0; // where in the input the next read begins
+    // Room for readable_before; up to a page to place the characters in
+    // it; the characters; the sentinel after them, and room for the
+    // 8-byte reads of digit_run() there.
+    char buffer_[readable_before + page + capacity + 8] = {};
 };

@@ -22,7 +22,16 @@ long sys_write(int fd, const char* data, std::size_t size)
 
 bool sys_isatty(int fd) { return _isatty(fd) != 0; }
 
-void sys_prepare_block_input(int fd) { _setmode(fd, _O_BINARY); }
+std::uint64_t sys_prepare_block_input(int fd)
+{
+    _setmode(fd, _O_BINARY);
+    auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    LARGE_INTEGER none{}, at{};
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+        !SetFilePointerEx(handle, none, &at, FILE_CURRENT))
+        return 0;
+    return static_cast<std::uint64_t>(at.QuadPart);
+}
 
 void sys_give_back(int fd, std::size_t unread)
 {
@@ -47,20 +56,23 @@ long sys_write(int fd, const char* data, std::size_t size) { return ::write(fd, 
 
 bool sys_isatty(int fd) { return ::isatty(fd) != 0; }
 
-void sys_prepare_block_input(int fd)
+std::uint64_t sys_prepare_block_input(int fd)
 {
     struct stat st;
     if (fstat(fd, &st) != 0)
-        return;
+        return 0;
 #ifdef F_SETPIPE_SZ
     // The writer can run further ahead: fewer switches between the two.
     if (S_ISFIFO(st.st_mode))
         (void)fcntl(fd, F_SETPIPE_SZ, 1 << 20);
 #endif
+    if (!S_ISREG(st.st_mode))
+        return 0;
 #ifdef POSIX_FADV_SEQUENTIAL
-    if (S_ISREG(st.st_mode))
-        (void)posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    (void)posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
+    off_t at = lseek(fd, 0, SEEK_CUR);
+    return at > 0 ? static_cast<std::uint64_t>(at) : 0;
 }
 
 void sys_give_back(int fd, std::size_t unread)
