@@ -104,8 +104,7 @@ AVX2 inline bool classify_avx2(const char* p, ByteClasses& c)
                              _mm256_shuffle_epi8(by_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
     }
     // A byte in no class: the block is not one of plain numbers.
-    __m256i zero = _mm256_setzero_si256();
-    __m256i unknown = _mm256_or_si256(_mm256_cmpeq_epi8(classes[0], zero), _mm256_cmpeq_epi8(classes[1], zero));
+    __m256i unknown = _mm256_cmpeq_epi8(_mm256_min_epu8(classes[0], classes[1]), _mm256_setzero_si256());
     if (!_mm256_testz_si256(unknown, unknown))
         return false;
     c.digit = mask_of(classes[0]) | mask_of(classes[1]) << 32;
@@ -255,19 +254,22 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
 {
     const char* const start = in.cursor();
     const char* p = start;
-    const char* limit = in.limit();
-    std::size_t done = 0;
+    if (in.limit() - p < 128)
+        return 0;
+    const char* const last_block = in.limit() - 128; // the last that has a block after it
+    std::int32_t* out = values;
+    std::int32_t* const out_end = values + wanted;
     Carry carry; // none at the start: the reader begins outside a number
     ByteClasses c, next;
     BlockNumbers b;
-    if (limit - p < 128 || !classify_avx2(p, c))
+    if (!classify_avx2(p, c))
         return 0;
     // While a block's windows cannot reach the last wanted value, they
     // are written in place.
-    while (done + most_written <= wanted && limit - p >= 128 && classify_avx2(p + 64, next) &&
+    while (out_end - out >= std::ptrdiff_t{most_written} && p <= last_block && classify_avx2(p + 64, next) &&
            numbers_of(c, next, carry, b)) {
-        convert_block(p, b.lasts, carry.digits, b.negative, values + done);
-        done += b.count;
+        convert_block(p, b.lasts, carry.digits, b.negative, out);
+        out += b.count;
         carry = b.carry;
         p += 64;
         c = next;
@@ -275,11 +277,10 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
     // Near it, into a scratch, and the block's own values copied; the last
     // wanted value is read one by one.
     std::int32_t near_end[most_written];
-    while (limit - p >= 128 && classify_avx2(p + 64, next) && numbers_of(c, next, carry, b) &&
-           done + b.count < wanted) {
+    while (p <= last_block && classify_avx2(p + 64, next) && numbers_of(c, next, carry, b) &&
+           static_cast<std::size_t>(out_end - out) > b.count) {
         convert_block(p, b.lasts, carry.digits, b.negative, near_end);
-        std::copy_n(near_end, b.count, values + done);
-        done += b.count;
+        out = std::copy_n(near_end, b.count, out);
         carry = b.carry;
         p += 64;
         c = next;
@@ -290,6 +291,6 @@ AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t w
     if (p != start && (end[-1] == '-' || end[-1] == '+'))
         --end;
     in.take(end);
-    return done;
+    return static_cast<std::size_t>(out - values);
 }
 #endif
