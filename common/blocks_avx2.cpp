@@ -116,9 +116,10 @@ AVX2 inline bool classify_avx2(const char* p, ByteClasses& c)
 
 // A number's 16-byte window, and which of its bytes to keep: those after
 // `before`, the last digit of the number before (for the block's first
-// number, the byte before where it may begin). White space and signs count as 0, so
-// only the digits of the number before must be cleared. When `lasts` is
-// empty, a window at the block's end whose value is not kept.
+// number, the byte before where it may begin). White space and signs
+// count as 0, so only the digits of the number before must be cleared.
+// When `lasts` is empty, a window at the block's end whose value is not
+// kept.
 struct Window {
     const char* bytes;
     const char* keep;
