@@ -8,6 +8,19 @@
 namespace {
 // The CRT's calls take an unsigned int count.
 constexpr std::size_t largest_call = 1u << 30;
+
+// Moves the position of the file on disk behind `fd` by `by` bytes and
+// sets `at` to where it is then; false for a pipe or a console. Binary
+// mode reads the handle's bytes one for one, so the handle's own position
+// is the one that counts.
+bool move_on_disk(int fd, LONGLONG by, LARGE_INTEGER& at)
+{
+    auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    LARGE_INTEGER distance;
+    distance.QuadPart = by;
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK &&
+           SetFilePointerEx(handle, distance, &at, FILE_CURRENT);
+}
 } // namespace
 
 long sys_read(int fd, char* buffer, std::size_t size)
@@ -25,24 +38,15 @@ bool sys_isatty(int fd) { return _isatty(fd) != 0; }
 std::uint64_t sys_prepare_block_input(int fd)
 {
     _setmode(fd, _O_BINARY);
-    auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    LARGE_INTEGER none{}, at{};
-    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
-        !SetFilePointerEx(handle, none, &at, FILE_CURRENT))
-        return 0;
-    return static_cast<std::uint64_t>(at.QuadPart);
+    LARGE_INTEGER at;
+    return move_on_disk(fd, 0, at) ? static_cast<std::uint64_t>(at.QuadPart) : 0;
 }
 
 void sys_give_back(int fd, std::size_t unread)
 {
-    // Binary mode reads the handle's bytes one for one, so the handle's
-    // own position is the one to move.
-    auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    if (unread == 0 || handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK)
-        return;
-    LARGE_INTEGER back;
-    back.QuadPart = -static_cast<LONGLONG>(unread);
-    (void)SetFilePointerEx(handle, back, nullptr, FILE_CURRENT);
+    LARGE_INTEGER at;
+    if (unread != 0)
+        (void)move_on_disk(fd, -static_cast<LONGLONG>(unread), at);
 }
 
 #else
