@@ -19,7 +19,7 @@ double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
 struct FixedCase {
     double value;
-    const char* text;
+    std::string text;
 };
 
 void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.text; }
@@ -54,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{1234567890123456789.0, "1234567890123456800.000000"},
         FixedCase{9007199254740993.0, "9007199254740992.000000"},
         FixedCase{99999999999999999.0, "100000000000000000.000000"}, FixedCase{0.1 + 0.2, "0.300000"},
+        // 17 nines and an 18th digit of 5 or more carry into a new leading
+        // digit: the double 1e98 is 9.99999999999999997690...e97.
+        FixedCase{1e98, std::string("1").append(98, '0') + ".000000"},
+        FixedCase{-1e129, std::string("-1").append(129, '0') + ".000000"},
         FixedCase{1e15 + 0.3, "1000000000000000.300000"},
         FixedCase{std::numeric_limits<double>::max(),
                   "179769313486231570000000000000000000000000000000000000000000000000000000000000000000000000000000"

@@ -77,7 +77,7 @@ TEST_P(HalfprodKey, IsTakenWholeAndAlone)
     Pty pty;
     std::string before = pty.mode();
     std::string input = "3 4";
-    pty.start(halfprod, &input); // input from a pipe: the key still comes from the terminal
+    pty.start(halfprod, PtyStart().input(input)); // input from a pipe: the key still comes from the terminal
     pty.wait_until_raw();
     pty.type(GetParam().key + GetParam().next);
     Outcome r = pty.wait();
@@ -113,7 +113,7 @@ TEST(HalfprodOnATerminal, WaitsAfterAnErrorToo)
 {
     Pty pty;
     std::string input = "3 x";
-    pty.start(halfprod, &input);
+    pty.start(halfprod, PtyStart().input(input));
     pty.read_screen_until("halfprod: the height is not a number");
     pty.wait_until_raw();
     EXPECT_TRUE(pty.still_running());
@@ -129,7 +129,7 @@ TEST_P(HalfprodSignal, WhileWaitingRestoresTheModeAndKeepsTheOutput)
     std::string before = pty.mode();
     std::string input = "3 4";
     std::string output = temp_file("");
-    pty.start(halfprod, &input, output);
+    pty.start(halfprod, PtyStart().input(input).output_to(output));
     pty.wait_until_raw();
     EXPECT_EQ(contents(output), ""); // to a file, the area is written at the end
     pty.terminate(GetParam());
@@ -141,6 +141,50 @@ TEST_P(HalfprodSignal, WhileWaitingRestoresTheModeAndKeepsTheOutput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, HalfprodSignal, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
+
+TEST(HalfprodOnATerminal, KeepsAnIgnoredHangUpIgnored)
+{
+    Pty pty;
+    std::string input = "3 4";
+    pty.start(halfprod, PtyStart().input(input).ignoring_hangup());
+    pty.wait_until_raw();
+    pty.terminate(SIGHUP);
+    usleep(300'000); // a program that caught it would have ended by now, or will below
+    EXPECT_TRUE(pty.still_running());
+    pty.type("k");
+    Outcome r = pty.wait();
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 0);
+}
+
+// Ctrl-D at the start of a line ends the input; after a line's text it
+// sends the text without a line break.
+TEST(HalfprodOnATerminal, PrintsAtOnceWhenTheInputEndsAfterTheHeight)
+{
+    Pty pty;
+    pty.start(halfprod);
+    pty.type("3 4\x04\x04"); // a reader that read again after the end would wait for a third
+    pty.read_screen_until("6.000000");
+    pty.wait_until_raw();
+    pty.type("k");
+    EXPECT_EQ(pty.wait().status, 0);
+}
+
+// Any program that reads a terminal.
+TEST(ReadingATerminal, ReportsAReadErrorRightAfterALoneSign)
+{
+    Pty pty;
+    std::string errors = temp_file("");
+    pty.start(TALLYMEAN_PATH, PtyStart().errors_to(errors).ignoring_hangup());
+    pty.type("-\x04");          // the sign alone, sent without a line break
+    pty.read_screen_until("-"); // its echo: the terminal has it
+    pty.wait_until_input_taken();
+    pty.hang_up(); // the read of what follows the sign fails
+    Outcome r = pty.wait();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(contents(errors), "tallymean: read error: Input/output error\n");
+    std::remove(errors.c_str());
+}
 
 #endif
 

@@ -40,6 +40,20 @@ bool feed_input(const std::string& input, const RunOptions& options,
 std::string text_mode(std::string text);
 
 #ifndef _WIN32
+// How Pty::start() starts a program: standard input, output and error are
+// the terminal unless these say otherwise.
+struct PtyStart {
+    const std::string* stdin_text = nullptr; // standard input from a pipe holding this text
+    std::string stdout_file;                 // standard output to this file
+    std::string stderr_file;                 // standard error to this file
+    bool hangup_ignored = false;             // SIGHUP ignored, as after `trap '' HUP`
+
+    PtyStart& input(const std::string& text) { return stdin_text = &text, *this; }
+    PtyStart& output_to(const std::string& file) { return stdout_file = file, *this; }
+    PtyStart& errors_to(const std::string& file) { return stderr_file = file, *this; }
+    PtyStart& ignoring_hangup() { return hangup_ignored = true, *this; }
+};
+
 // A pseudo-terminal owned by the test: the program runs with it as its
 // controlling terminal; the test types on the master side and reads the
 // screen. The test keeps the terminal side open too, to look at its
@@ -51,17 +65,22 @@ public:
     Pty(const Pty&) = delete;
     Pty& operator=(const Pty&) = delete;
 
-    // Starts the program on the terminal. Standard input and output are
-    // the terminal unless pipe_stdin / stdout_file say otherwise.
-    void start(const std::string& path, const std::string* pipe_stdin = nullptr, const std::string& stdout_file = "");
+    void start(const std::string& path, const PtyStart& how = {});
 
     void type(const std::string& keys);
-    std::string read_screen_until(const std::string& text); // what has appeared, once it holds text
-    void wait_until_raw();                                  // until the program has switched the mode
+    // What has appeared, once it holds text; fails the test if it has not
+    // within a generous deadline.
+    std::string read_screen_until(const std::string& text);
+    void wait_until_raw();         // until the program has switched the mode
+    void wait_until_input_taken(); // until what was typed has been read
     bool still_running();
+    void hang_up(); // closes the master side, as a closed terminal window does
+    // Waits for the program to end, then reads the screen to its end:
+    // output reaches the master side some time after it was written.
     Outcome wait();
     void terminate(int signal);
 
+    // After wait(), these tell what they were when the program had ended.
     unsigned long lflag(); // local mode flags of the terminal now
     std::string mode();    // input, output, control and local flags, VMIN and VTIME, as text
     int queued_input();    // bytes waiting in the terminal's input queue
@@ -70,5 +89,9 @@ public:
     int terminal = -1;
     int pid = -1;
     std::string screen;
+
+private:
+    std::string mode_at_end_;
+    int queued_at_end_ = -1;
 };
 #endif

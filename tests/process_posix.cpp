@@ -1,6 +1,7 @@
 #include "process.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -184,46 +185,83 @@ Pty::~Pty()
         kill(pid, SIGKILL);
         collect(pid);
     }
-    close(terminal);
-    close(master);
+    if (terminal >= 0)
+        close(terminal);
+    if (master >= 0)
+        close(master);
 }
 
-void Pty::start(const std::string& path, const std::string* pipe_stdin, const std::string& stdout_file)
+void Pty::start(const std::string& path, const PtyStart& how)
 {
     int in[2] = {-1, -1};
-    if (pipe_stdin)
+    if (how.stdin_text)
         check(pipe(in) == 0, "pipe");
     pid = fork();
     check(pid >= 0, "fork");
     if (pid == 0) {
         setsid();
         ioctl(terminal, TIOCSCTTY, 0);
-        dup2(pipe_stdin ? in[0] : terminal, 0);
-        dup2(stdout_file.empty() ? terminal : open(stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-        dup2(terminal, 2);
+        auto to_file = [&](const std::string& file) {
+            return file.empty() ? terminal : open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        };
+        dup2(how.stdin_text ? in[0] : terminal, 0);
+        dup2(to_file(how.stdout_file), 1);
+        dup2(to_file(how.stderr_file), 2);
         for (int fd = 3; fd < 64; ++fd)
             close(fd);
+        if (how.hangup_ignored)
+            std::signal(SIGHUP, SIG_IGN); // an ignored signal stays ignored across exec
         exec(command_of(path));
     }
-    if (pipe_stdin) {
+    if (how.stdin_text) {
         close(in[0]);
-        write_all(in[1], *pipe_stdin);
+        write_all(in[1], *how.stdin_text);
         close(in[1]);
     }
 }
 
 void Pty::type(const std::string& keys) { write_all(master, keys); }
 
-std::string Pty::read_screen_until(const std::string& text)
+namespace {
+
+// Under an emulator and with every core busy, a program can take many
+// seconds for what it does at once on an idle machine.
+constexpr auto screen_deadline = std::chrono::seconds(60);
+
+// Reads what the master side has into `screen`: false once the terminal
+// side is closed by everyone, or when `deadline` has passed.
+bool read_some(int master, std::string& screen, std::chrono::steady_clock::time_point deadline)
 {
-    while (screen.find(text) == std::string::npos) {
-        char buffer[4096];
-        long n = ::read(master, buffer, sizeof buffer);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        struct pollfd ready = {master, POLLIN, 0};
+        int n = poll(&ready, 1, static_cast<int>(left.count()));
         if (n < 0 && errno == EINTR)
             continue;
-        check(n > 0, "read the screen");
-        screen.append(buffer, static_cast<std::size_t>(n));
+        check(n >= 0, "poll the screen");
+        if (n == 0)
+            return false;
+        char buffer[4096];
+        long got = ::read(master, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) // EIO: no one has the terminal side open any more
+            return false;
+        screen.append(buffer, static_cast<std::size_t>(got));
+        return true;
     }
+}
+
+} // namespace
+
+std::string Pty::read_screen_until(const std::string& text)
+{
+    auto deadline = std::chrono::steady_clock::now() + screen_deadline;
+    while (screen.find(text) == std::string::npos)
+        if (!read_some(master, screen, deadline))
+            throw std::runtime_error("the screen never showed \"" + text + "\"; it holds \"" + screen + "\"");
     return screen;
 }
 
@@ -236,6 +274,8 @@ unsigned long Pty::lflag()
 
 std::string Pty::mode()
 {
+    if (terminal < 0)
+        return mode_at_end_;
     struct termios m;
     check(tcgetattr(terminal, &m) == 0, "tcgetattr");
     return "iflag " + std::to_string(m.c_iflag) + " oflag " + std::to_string(m.c_oflag) + " cflag " +
@@ -249,6 +289,12 @@ void Pty::wait_until_raw()
         usleep(2000);
 }
 
+void Pty::wait_until_input_taken()
+{
+    while (queued_input() > 0)
+        usleep(2000);
+}
+
 bool Pty::still_running()
 {
     siginfo_t info = {};
@@ -257,18 +303,27 @@ bool Pty::still_running()
     return info.si_pid == 0;
 }
 
+void Pty::hang_up()
+{
+    close(master);
+    master = -1;
+}
+
 Outcome Pty::wait()
 {
     Outcome r = collect(pid);
     pid = -1;
-    // Whatever the program wrote last is still in the master's queue.
-    int pending = 0;
-    while (ioctl(master, FIONREAD, &pending) == 0 && pending > 0) {
-        char buffer[4096];
-        long n = ::read(master, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        screen.append(buffer, static_cast<std::size_t>(n));
+    if (master >= 0) { // a hung-up terminal has no mode
+        mode_at_end_ = mode();
+        queued_at_end_ = queued_input();
+    }
+    // With the program ended and the test's own terminal side closed, the
+    // master side reads to the end of what the program wrote, then EIO.
+    close(terminal);
+    terminal = -1;
+    if (master >= 0) {
+        auto deadline = std::chrono::steady_clock::now() + screen_deadline;
+        while (read_some(master, screen, deadline)) {}
     }
     return r;
 }
@@ -277,6 +332,8 @@ void Pty::terminate(int signal) { kill(pid, signal); }
 
 int Pty::queued_input()
 {
+    if (terminal < 0)
+        return queued_at_end_;
     int pending = -1;
     check(ioctl(terminal, FIONREAD, &pending) == 0, "FIONREAD");
     return pending;

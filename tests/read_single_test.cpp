@@ -80,10 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
         SingleCase{"16777217.000000000000000000000000001", ReadStatus::ok, 16777218.0f, ""},
         // The 349-character limit.
         SingleCase{zeros_then_one + " 2", ReadStatus::ok, 0.0f, "1 2"}, SingleCase{long_one, ReadStatus::ok, inf, ""},
-        SingleCase{long_one + "5", ReadStatus::ok, inf, "5"},
+        SingleCase{long_one + "5", ReadStatus::ok, inf, "5"}, SingleCase{long_one + "e5", ReadStatus::ok, inf, "e5"},
         SingleCase{std::string("-").append(348, '0') + "7", ReadStatus::ok, -0.0f, "7"},
         SingleCase{std::string("1").append(346, '0') + "e5", ReadStatus::ok, inf, ""},
-        SingleCase{std::string("1").append(347, '0') + "e5", ReadStatus::ok, inf, "5"}));
+        SingleCase{std::string("1").append(347, '0') + "e5", ReadStatus::ok, inf, "5"},
+        SingleCase{std::string(348, '0') + "1.5", ReadStatus::ok, 1.0f, ".5"},
+        SingleCase{std::string(347, '0') + "1e-5", ReadStatus::ok, 1.0f, "-5"},
+        // Out of range after long runs of digits: the place of the first
+        // nonzero digit decides, with the sign kept.
+        SingleCase{std::string("-1").append(50, '0') + "1e-10", ReadStatus::ok, -inf, ""},
+        SingleCase{std::string("1").append(50, '0') + "e-5", ReadStatus::ok, inf, ""},
+        SingleCase{std::string("0.").append(60, '0') + "1", ReadStatus::ok, 0.0f, ""},
+        SingleCase{std::string("0.").append(60, '0') + "1e10", ReadStatus::ok, 0.0f, ""},
+        SingleCase{std::string("-0.").append(60, '0') + "1e-30", ReadStatus::ok, -0.0f, ""},
+        SingleCase{std::string("0.").append(20, '0') + "1e70", ReadStatus::ok, inf, ""}));
 
 TEST(ReadSingleStream, TakesNoMoreInputThanTheNumberNeeds)
 {

@@ -162,6 +162,35 @@ TEST_P(ReadWholesBy, StopsRightAfterTheLastWanted)
     }
 }
 
+// Every byte value at each of 64 places amid plain numbers, so that each
+// place of a block meets each byte: anything but a digit, white space or
+// a sign before a digit must end the reading where a plain reading ends.
+TEST_P(ReadWholesBy, StopAtAnyOddByteInABlockOfPlainNumbers)
+{
+    std::string plain;
+    while (plain.size() < 448)
+        plain += "7 12  -3 456\t+8  90 1 -23 4 5678\n";
+    plain.resize(448);
+    constexpr std::size_t window = 192;
+    for (int byte = 0; byte < 256; ++byte) {
+        for (std::size_t at = window; at < window + 64; ++at) {
+            std::string text = plain;
+            text[at] = static_cast<char>(byte);
+            WholeReading expected = whole_reference(text);
+            ChunkedSource source{text, 1 << 20};
+            Input in(ChunkedSource::read, &source);
+            in.more();
+            std::vector<std::int32_t> values(plain.size()); // more than there are: the blocks run on to the byte
+            std::size_t got;
+            ReadStatus status = read(in, values.data(), values.size(), got);
+            values.resize(got);
+            ASSERT_EQ(status, expected.stop) << "byte " << byte << " at " << at;
+            ASSERT_EQ(values, expected.values) << "byte " << byte << " at " << at;
+            ASSERT_EQ(source.unread(in), text.substr(expected.stop_at)) << "byte " << byte << " at " << at;
+        }
+    }
+}
+
 TEST(ByteClasses, AreTheSameBothWays)
 {
     std::mt19937 random(5);
