@@ -19,8 +19,11 @@ KEYS = {"letter": b"q", "ctrl-c": b"\x03", "up": b"\x1b[A", "f5": b"\x1b[15~"}
 
 
 def read_until(fd, text, screen):
+    deadline = time.monotonic() + 60
     while text not in screen:
-        ready, _, _ = select.select([fd], [], [])
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            raise SystemExit("the screen never showed %r; it holds %r" % (text, screen))
         try:
             chunk = os.read(fd, 4096)
         except OSError:
@@ -63,14 +66,18 @@ def main():
         raise SystemExit("halfprod ended without waiting for a key")
     os.write(master, key)
     _, status = os.waitpid(pid, 0)
-    try:
-        while select.select([master], [], [], 0)[0]:
+    # What the program wrote last reaches this side a moment later: read to
+    # the end (EIO once no one holds the terminal), within a deadline, in
+    # case a process that Wine started keeps it open.
+    deadline = time.monotonic() + 30
+    while (left := deadline - time.monotonic()) > 0 and select.select([master], [], [], left)[0]:
+        try:
             chunk = os.read(master, 4096)
-            if not chunk:
-                break
-            screen += chunk
-    except OSError:
-        pass
+        except OSError:
+            chunk = b""
+        if not chunk:
+            break
+        screen += chunk
     after = screen[screen.index(b"6.000000") + 8:]
     if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
         raise SystemExit("halfprod did not end with status 0: %r" % status)
