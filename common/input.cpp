@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -23,9 +24,27 @@ Input::Input(int fd) : Input(read_fd, &fd_)
 }
 
 Input::Input(Source source, void* context)
-    : source_(source), context_(context), cursor_(buffer_ + readable_before), limit_(buffer_ + readable_before)
+    : source_(source), context_(context), buffer_(static_cast<char*>(std::malloc(buffer_size)))
 {
+    if (buffer_ == nullptr) {
+        // Nothing can be read: the first read fails with the reason.
+        static char no_room[readable_before + 16] = {};
+        cursor_ = limit_ = no_room + readable_before;
+        error_ = ENOMEM;
+        ended_ = true;
+        return;
+    }
+    // What lies before the first characters is read (readable_before),
+    // though not used: it is cleared so that it holds the same every run.
+    std::memset(buffer_, 0, readable_before + page);
+    cursor_ = limit_ = buffer_ + readable_before;
     *limit_ = '\0';
+}
+
+Input::~Input()
+{
+    give_back();
+    std::free(buffer_);
 }
 
 void Input::give_back()

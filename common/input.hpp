@@ -19,7 +19,7 @@ public:
     // disk, so that the program takes from it just the characters it used.
     explicit Input(int fd);
     Input(Source source, void* context);
-    ~Input() { give_back(); }
+    ~Input();
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
@@ -32,7 +32,8 @@ public:
     // or on a read error.
     bool more();
 
-    // errno of the read that failed, 0 if the input simply ended.
+    // errno of the read that failed (ENOMEM if there was no room for the
+    // buffer), 0 if the input simply ended.
     int error() const { return error_; }
 
     // Gives the characters not yet taken back to a file on disk; no more
@@ -63,6 +64,10 @@ private:
     std::uint64_t position_ = 0; // where in the input the next read begins
     // Room for readable_before; up to a page to place the characters in
     // it; the characters; the sentinel after them, and room for the
-    // 8-byte reads of digit_run() there.
-    char buffer_[readable_before + page + capacity + 8] = {};
+    // 8-byte reads of digit_run() there. From the heap, not the stack: a
+    // large frame has each of its pages touched at the start where stack
+    // clash protection is on, while here a page is touched only when a
+    // read reaches it, so a small input costs one or two pages, not 64.
+    static constexpr std::size_t buffer_size = readable_before + page + capacity + 8;
+    char* buffer_;
 };
