@@ -11,12 +11,25 @@ namespace {
 bool always() { return true; }
 
 #ifdef HAVE_AVX2_PATH
+// Whether the CPU has AVX2, BMI1, BMI2 and LZCNT, and the system saves the
+// 256-bit registers, asked of cpuid when the path is first picked. (The
+// compiler's __builtin_cpu_supports would link a constructor that asks
+// at every start, in programs that never read a block too.)
 bool has_avx2()
 {
-    __builtin_cpu_init();
-    unsigned eax, ebx, ecx, edx; // lzcnt is not among what every compiler's builtin knows
-    bool lzcnt = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT) != 0;
-    return lzcnt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    unsigned eax, ebx, ecx, edx;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || (ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0)
+        return false;
+    unsigned saved_low, saved_high;
+    __asm__("xgetbv" : "=a"(saved_low), "=d"(saved_high) : "c"(0));
+    (void)saved_high;
+    constexpr unsigned sse_and_avx_state = 6;
+    if ((saved_low & sse_and_avx_state) != sse_and_avx_state)
+        return false;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) || (ebx & bit_AVX2) == 0 || (ebx & bit_BMI) == 0 ||
+        (ebx & bit_BMI2) == 0)
+        return false;
+    return __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT) != 0;
 }
 #endif
 

@@ -1,5 +1,6 @@
 #include "read_whole.hpp"
 
+#include "block_layout.hpp"
 #include "block_readers.hpp"
 
 ReadStatus read_wholes_by(BlockReader read_blocks, Input& in, std::int32_t* values, std::size_t wanted,
@@ -19,7 +20,12 @@ ReadStatus read_wholes_by(BlockReader read_blocks, Input& in, std::int32_t* valu
 
 ReadStatus read_wholes(Input& in, std::int32_t* values, std::size_t wanted, std::size_t& got)
 {
-    return read_wholes_by(fastest_block_reader(), in, values, wanted, got);
+    // A block is taken only while it cannot reach the last wanted value,
+    // so with this few wanted none is: the CPU is not asked for its
+    // fastest path, which costs more than such a reading (cpuid can take
+    // microseconds each time under a hypervisor).
+    BlockReader blocks = wanted > most_per_block ? fastest_block_reader() : read_blocks_plain;
+    return read_wholes_by(blocks, in, values, wanted, got);
 }
 
 ReadStatus read_whole_across_blocks(Input& in, std::int32_t& value)
