@@ -1,7 +1,6 @@
 #include "quotient.hpp"
 
 #include <bit>
-#include <cmath>
 
 double nearest_quotient(std::int64_t numerator, std::int64_t denominator)
 {
@@ -27,6 +26,10 @@ double nearest_quotient(std::int64_t numerator, std::int64_t denominator)
     // quotient * 2 + sticky lies strictly between the same two neighbours
     // as the exact value, so converting it rounds as the exact value would.
     std::uint64_t scaled = quotient << 1 | (remainder != 0 ? 1 : 0);
-    double magnitude = std::ldexp(static_cast<double>(scaled), -(fraction_bits + 1));
+    // Scaled by a power of two, which is exact: 2^-(fraction_bits + 1),
+    // built from its bits (fraction_bits is at most 55 + 63, far from the
+    // smallest exponent), so that the program needs no math library.
+    double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - fraction_bits - 1) << 52);
+    double magnitude = static_cast<double>(scaled) * scale;
     return negative ? -magnitude : magnitude;
 }

@@ -2,10 +2,8 @@
 
 #include "space.hpp"
 
-#include <charconv>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
-#include <system_error>
 
 namespace {
 
@@ -58,43 +56,6 @@ NumberText number_text(Input& in)
     return {i, i};
 }
 
-// Whether a number that is out of the float range is too large (rather
-// than too small): whether its first nonzero digit stands at or left of
-// the units place once the exponent is applied.
-bool too_large(const char* text, const char* end)
-{
-    long lead = 0; // power of ten of the first nonzero digit, relative to the written point
-    bool seen_nonzero = false, after_point = false;
-    const char* p = text;
-    for (; p != end && *p != 'e' && *p != 'E'; ++p) {
-        if (*p == '.') {
-            after_point = true;
-        } else if (!seen_nonzero) {
-            if (*p != '0') {
-                seen_nonzero = true;
-                lead = after_point ? lead - 1 : 0;
-            } else if (after_point) {
-                --lead;
-            }
-        } else if (!after_point) {
-            ++lead;
-        }
-    }
-    long exponent = 0;
-    if (p != end) {
-        bool negative = *++p == '-';
-        if (*p == '-' || *p == '+')
-            ++p;
-        // Saturate: only the sign of lead + exponent matters here.
-        for (; p != end; ++p)
-            if (exponent < 100000)
-                exponent = exponent * 10 + (*p - '0');
-        if (negative)
-            exponent = -exponent;
-    }
-    return lead + exponent >= 0;
-}
-
 } // namespace
 
 ReadStatus read_single(Input& in, float& value)
@@ -107,21 +68,14 @@ ReadStatus read_single(Input& in, float& value)
     if (number.length == 0)
         return ReadStatus::invalid;
 
-    const char* text = in.cursor();
-    const char* end = text + number.length;
-    bool negative = *text == '-';
-    if (*text == '+')
-        ++text; // from_chars takes a minus sign only
-
-    float result;
-    auto [stop, error] = std::from_chars(text, end, result);
-    if (error == std::errc::result_out_of_range) {
-        const char* digits = negative ? text + 1 : text;
-        result = too_large(digits, end) ? std::numeric_limits<float>::infinity() : 0.0f;
-        if (negative)
-            result = -result;
-    }
-    (void)stop;
+    // strtof of the C library rounds exactly, to the nearest, and gives an
+    // infinity beyond the range and a subnormal or zero below it; it needs
+    // no math library, unlike the C++ library's from_chars for floats.
+    // The programs never set a locale, so its decimal point is '.'.
+    char text[single_text_limit + 1];
+    std::memcpy(text, in.cursor(), number.length);
+    text[number.length] = '\0';
+    float result = std::strtof(text, nullptr);
     in.take(in.cursor() + number.taken);
     value = result;
     return ReadStatus::ok;

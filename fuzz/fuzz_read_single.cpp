@@ -1,8 +1,9 @@
 // The single-precision reader on any bytes: no number takes more than its
 // limit of characters, what it takes is a number's text whose value is
-// the C library's correctly rounded one, and the rest is left unread.
+// an independent exact reading's, and the rest is left unread.
 #include "chunked_source.hpp"
 #include "read_single.hpp"
+#include "single_reference.hpp"
 
 #include <bit>
 #include <cstdint>
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (char c : number)
             if (!is_digit(c) && !std::strchr("+-.eE", c))
                 std::abort();
-        float expected = std::strtof(number.c_str(), nullptr);
+        float expected = single_reference(number);
         if (std::bit_cast<std::uint32_t>(value) != std::bit_cast<std::uint32_t>(expected))
             std::abort();
         at = now;

@@ -1,5 +1,6 @@
 #include "chunked_source.hpp"
 #include "read_single.hpp"
+#include "single_reference.hpp"
 
 #include <gtest/gtest.h>
 
@@ -129,9 +130,9 @@ TEST(ReadSingleStream, ReadsBaseAndHeightOnSeparateLines)
     EXPECT_EQ(b, 4.5f);
 }
 
-// Against the C library's correctly rounded strtof, over many random
-// decimal texts of every size.
-TEST(ReadSingleStream, AgreesWithStrtofOnRandomDecimals)
+// Against an independent exact reading, over many random decimal texts
+// of every size.
+TEST(ReadSingleStream, AgreesWithAnExactReadingOfRandomDecimals)
 {
     std::uint64_t state = 0x9e3779b97f4a7c15;
     auto next = [&] {
@@ -155,7 +156,7 @@ TEST(ReadSingleStream, AgreesWithStrtofOnRandomDecimals)
         Input in(ChunkedSource::read, &source);
         float v;
         ASSERT_EQ(read_single(in, v), ReadStatus::ok) << text;
-        float expected = std::strtof(text.c_str(), nullptr);
+        float expected = single_reference(text);
         ASSERT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(expected)) << text;
     }
 }
