@@ -18,6 +18,7 @@ function(console_program name)
   add_executable(${name} main.cpp ${ARGN})
   target_link_libraries(${name} PRIVATE common)
   project_warnings(${name})
+  program_linking(${name})
   if(WIN32)
     install(TARGETS ${name} RUNTIME DESTINATION .) # beside README.txt, as Windows users expect
   else()
