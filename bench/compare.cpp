@@ -6,6 +6,9 @@
 //       from a file and through a pipe from cat, beside a scanf loop, a
 //       simple buffered reader, and wc -l as one pass over the same bytes
 //   compare divwalk OURS PLAIN
+//   compare everyday NAME OURS PLAIN [NAME OURS PLAIN...]
+//       the usual run, one small input per program (halfprod, tallymean,
+//       pursecheck, divwalk), beside a plain C program of the same job
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -158,14 +161,98 @@ bool line_up(const char* what, const std::vector<Contender>& contenders, const s
     return same;
 }
 
+struct Sample {
+    double seconds;
+    long page_faults;
+};
+
+// One run on a small input from a file, output to /dev/null, in a session
+// of its own (no terminal, so halfprod's key wait returns at once).
+Sample run_small(const std::string& program, const std::string& input_file)
+{
+    int input = open(input_file.c_str(), O_RDONLY);
+    int null = open("/dev/null", O_WRONLY);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, 0);
+    posix_spawn_file_actions_adddup2(&actions, null, 1);
+    posix_spawn_file_actions_adddup2(&actions, null, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv, environ) != 0)
+        std::exit(2);
+    int status;
+    struct rusage usage;
+    wait4(pid, &status, 0, &usage);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(input);
+    close(null);
+    return {seconds, usage.ru_minflt + usage.ru_majflt};
+}
+
+template <typename T>
+T median(std::vector<T> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Ours and the plain program in turn, `pairs` times after a warm-up;
+// the median of each pair's time ratio, and each one's median time and
+// page faults.
+void everyday(const std::string& name, const std::string& ours, const std::string& plain, int pairs)
+{
+    const char* input = name == "halfprod"     ? "3 4"
+                        : name == "tallymean"  ? "3 1 1 2"
+                        : name == "pursecheck" ? "99 99"
+                                               : "45";
+    std::string file = "everyday-input.txt";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fputs(input, f);
+    std::fclose(f);
+    for (int i = 0; i < 20; ++i) {
+        run_small(ours, file);
+        run_small(plain, file);
+    }
+    std::vector<double> ratios, our_times, plain_times;
+    std::vector<long> our_faults, plain_faults;
+    for (int i = 0; i < pairs; ++i) {
+        Sample a = run_small(ours, file), b = run_small(plain, file);
+        ratios.push_back(a.seconds / b.seconds);
+        our_times.push_back(a.seconds);
+        plain_times.push_back(b.seconds);
+        our_faults.push_back(a.page_faults);
+        plain_faults.push_back(b.page_faults);
+    }
+    std::remove(file.c_str());
+    char quoted[32];
+    std::snprintf(quoted, sizeof quoted, "'%s'", input);
+    std::printf("everyday %-10s %-9s ours %6.3f ms %4ld faults | plain C %6.3f ms %4ld faults | ratio %5.2fx (median "
+                "of %d pairs)\n",
+                name.c_str(), quoted, median(our_times) * 1e3, median(our_faults), median(plain_times) * 1e3,
+                median(plain_faults), median(ratios), pairs);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string which = argc > 1 ? argv[1] : "";
+    if (which == "everyday" && argc >= 5 && (argc - 2) % 3 == 0) {
+        for (int i = 2; i + 2 < argc; i += 3)
+            everyday(argv[i], argv[i + 1], argv[i + 2], 1000);
+        return 0;
+    }
     if (!((which == "tallymean" && argc >= 5) || (which == "divwalk" && argc >= 4))) {
         std::fprintf(stderr, "usage: compare tallymean OURS SCANF BUFFERED [VALUES]\n"
-                             "       compare divwalk OURS PLAIN\n");
+                             "       compare divwalk OURS PLAIN\n"
+                             "       compare everyday NAME OURS PLAIN [NAME OURS PLAIN...]\n");
         return 2;
     }
     bool same = true;
