@@ -17,10 +17,12 @@ endif()
 
 # A .deb says what it needs, or is not made: without dpkg-shlibdeps it
 # would come out with no Depends line and fail to start where its
-# libraries are missing.
+# libraries are missing (and cpack finds the programs with file).
 if(CPACK_GENERATOR STREQUAL "DEB")
   find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
-  if(NOT DPKG_SHLIBDEPS)
-    message(FATAL_ERROR "dpkg-shlibdeps is needed to find the package's dependencies: apt-get install dpkg-dev")
+  find_program(FILE_COMMAND file)
+  if(NOT DPKG_SHLIBDEPS OR NOT FILE_COMMAND)
+    message(FATAL_ERROR "dpkg-shlibdeps and file are needed to find the package's dependencies: "
+                        "apt-get install dpkg-dev file")
   endif()
 endif()
