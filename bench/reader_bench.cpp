@@ -1,9 +1,9 @@
 // In-process: the whole-number reader and the fixed-point text, each
 // beside the C library's plain counterpart.
-#include "block_readers.hpp"
-#include "fixed_text.hpp"
-#include "input.hpp"
-#include "read_whole.hpp"
+#include "reading/blocks/readers.hpp"
+#include "reading/read_whole.hpp"
+#include "streams/input.hpp"
+#include "text/fixed_text.hpp"
 
 #include <benchmark/benchmark.h>
 

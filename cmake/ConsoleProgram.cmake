@@ -11,12 +11,14 @@ endfunction()
 
 include(InstallGzipped)
 
-# One console program: <name>/main.cpp, and any further sources of its
-# own, over the common library; installed with its man page, <name>.1
-# (on Windows, where there is no man, its package has a README instead).
+# One console program: <name>/main.cpp, and any further SOURCES of its
+# own, over the LIBRARIES of common/ that it uses; installed with its man
+# page, <name>.1 (on Windows, where there is no man, its package has a
+# README instead).
 function(console_program name)
-  add_executable(${name} main.cpp ${ARGN})
-  target_link_libraries(${name} PRIVATE common)
+  cmake_parse_arguments(PARSE_ARGV 1 program "" "" "SOURCES;LIBRARIES")
+  add_executable(${name} main.cpp ${program_SOURCES})
+  target_link_libraries(${name} PRIVATE ${program_LIBRARIES})
   project_warnings(${name})
   program_linking(${name})
   if(WIN32)

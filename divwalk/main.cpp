@@ -1,10 +1,11 @@
 // divwalk: reads a whole number, lists its odd divisors between 2 and the
 // number, each followed by a comma, then how many there were.
-#include "diagnostics.hpp"
-#include "input.hpp"
 #include "odd_divisors.hpp"
-#include "output.hpp"
-#include "read_whole.hpp"
+#include "reading/read_whole.hpp"
+#include "reading/was_read.hpp"
+#include "streams/diagnostics.hpp"
+#include "streams/input.hpp"
+#include "streams/output.hpp"
 
 #include <charconv>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The fixed-point text of any double against the exact reference.
 #include "fixed_reference.hpp"
-#include "fixed_text.hpp"
+#include "text/fixed_text.hpp"
 
 #include <bit>
 #include <cmath>

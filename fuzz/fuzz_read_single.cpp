@@ -2,7 +2,7 @@
 // limit of characters, what it takes is a number's text whose value is
 // an independent exact reading's, and the rest is left unread.
 #include "chunked_source.hpp"
-#include "read_single.hpp"
+#include "reading/read_single.hpp"
 #include "single_reference.hpp"
 
 #include <bit>

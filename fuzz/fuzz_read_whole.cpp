@@ -2,9 +2,9 @@
 // on every path of the block reader that the CPU runs, it must read
 // exactly what a plain reading of "%d" reads, stop where it stops, and
 // leave the rest unread.
-#include "block_readers.hpp"
 #include "chunked_source.hpp"
-#include "read_whole.hpp"
+#include "reading/blocks/readers.hpp"
+#include "reading/read_whole.hpp"
 #include "whole_reference.hpp"
 
 #include <cstdint>

@@ -1,11 +1,12 @@
 // halfprod: reads a triangle's base and height, prints its area as
 // fixed-point text, then waits for a key press at the console.
-#include "diagnostics.hpp"
-#include "fixed_text.hpp"
-#include "input.hpp"
-#include "key_wait.hpp"
-#include "output.hpp"
-#include "read_single.hpp"
+#include "console/key_wait.hpp"
+#include "reading/read_single.hpp"
+#include "reading/was_read.hpp"
+#include "streams/diagnostics.hpp"
+#include "streams/input.hpp"
+#include "streams/output.hpp"
+#include "text/fixed_text.hpp"
 
 #include <cmath>
 

@@ -1,9 +1,10 @@
 // pursecheck: reads an amount as two whole numbers, the first counted in
 // hundreds, and says whether it reaches the price of the Mobile.
-#include "diagnostics.hpp"
-#include "input.hpp"
-#include "output.hpp"
-#include "read_whole.hpp"
+#include "reading/read_whole.hpp"
+#include "reading/was_read.hpp"
+#include "streams/diagnostics.hpp"
+#include "streams/input.hpp"
+#include "streams/output.hpp"
 
 #include <cstdint>
 

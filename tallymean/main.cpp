@@ -1,11 +1,12 @@
 // tallymean: reads a count and that many whole numbers, prints their
 // average as fixed-point text.
-#include "diagnostics.hpp"
-#include "fixed_text.hpp"
-#include "input.hpp"
-#include "output.hpp"
-#include "quotient.hpp"
-#include "read_whole.hpp"
+#include "reading/read_whole.hpp"
+#include "reading/was_read.hpp"
+#include "streams/diagnostics.hpp"
+#include "streams/input.hpp"
+#include "streams/output.hpp"
+#include "text/fixed_text.hpp"
+#include "text/quotient.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-#include "input.hpp"
+#include "streams/input.hpp"
 
 #include <algorithm>
 #include <cstring>

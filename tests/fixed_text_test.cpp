@@ -1,5 +1,5 @@
 #include "fixed_reference.hpp"
-#include "fixed_text.hpp"
+#include "text/fixed_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "chunked_source.hpp"
-#include "input.hpp"
+#include "streams/input.hpp"
 
 #include <gtest/gtest.h>
 

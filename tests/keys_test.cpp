@@ -1,5 +1,5 @@
-#include "console_key.hpp"
-#include "key_bytes.hpp"
+#include "console/console_key.hpp"
+#include "console/key_bytes.hpp"
 
 #include <gtest/gtest.h>
 

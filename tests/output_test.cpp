@@ -1,4 +1,4 @@
-#include "output.hpp"
+#include "streams/output.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "quotient.hpp"
+#include "text/quotient.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "chunked_source.hpp"
-#include "read_single.hpp"
+#include "reading/read_single.hpp"
 #include "single_reference.hpp"
 
 #include <gtest/gtest.h>

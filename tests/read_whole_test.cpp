@@ -1,5 +1,5 @@
 #include "chunked_source.hpp"
-#include "read_whole.hpp"
+#include "reading/read_whole.hpp"
 
 #include <gtest/gtest.h>
 

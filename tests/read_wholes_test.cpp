@@ -1,7 +1,7 @@
-#include "block_readers.hpp"
-#include "byte_classes.hpp"
 #include "chunked_source.hpp"
-#include "read_whole.hpp"
+#include "reading/blocks/byte_classes.hpp"
+#include "reading/blocks/readers.hpp"
+#include "reading/read_whole.hpp"
 #include "whole_reference.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "read_status.hpp"
+#include "reading/read_status.hpp"
 
 #include <cstddef>
 #include <cstdint>

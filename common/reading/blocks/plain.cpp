@@ -1,0 +1,16 @@
+// The plain path, for any CPU: the reference that the faster paths
+// compute the same as. Each block's byte classes come from integer
+// arithmetic on eight bytes at a time; then each number is converted on
+// its own, eight digits at a time.
+#include "reading/blocks/each.hpp"
+#include "reading/blocks/readers.hpp"
+
+std::size_t read_blocks_plain(Input& in, std::int32_t* values, std::size_t wanted)
+{
+    return read_blocks_each(
+        in, values, wanted, [](const char* p) { return classify_portable(p); },
+        [](const char* q, int length) {
+            using namespace digit_run_detail;
+            return length <= 8 ? value_of(load(q), length) : digit_run(q);
+        });
+}

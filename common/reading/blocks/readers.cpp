@@ -1,0 +1,63 @@
+#include "reading/blocks/readers.hpp"
+
+#include "reading/blocks/cpu_paths.hpp"
+
+#ifdef HAVE_AVX2_PATH
+#include <cpuid.h>
+#endif
+
+namespace {
+
+bool always() { return true; }
+
+#ifdef HAVE_AVX2_PATH
+// Whether the CPU has AVX2, BMI1, BMI2 and LZCNT, and the system saves the
+// 256-bit registers, asked of cpuid when the path is first picked. (The
+// compiler's __builtin_cpu_supports would link a constructor that asks
+// at every start, in programs that never read a block too.)
+bool has_avx2()
+{
+    unsigned eax, ebx, ecx, edx;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || (ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0)
+        return false;
+    unsigned saved_low, saved_high;
+    __asm__("xgetbv" : "=a"(saved_low), "=d"(saved_high) : "c"(0));
+    (void)saved_high;
+    constexpr unsigned sse_and_avx_state = 6;
+    if ((saved_low & sse_and_avx_state) != sse_and_avx_state)
+        return false;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) || (ebx & bit_AVX2) == 0 || (ebx & bit_BMI) == 0 ||
+        (ebx & bit_BMI2) == 0)
+        return false;
+    return __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT) != 0;
+}
+#endif
+
+constexpr BlockPath paths[] = {
+    {"plain", read_blocks_plain, always},
+#ifdef HAVE_SSE2_PATH
+    {"sse2", read_blocks_sse2, always},
+#endif
+#ifdef HAVE_AVX2_PATH
+    {"avx2", read_blocks_avx2, has_avx2},
+#endif
+};
+
+BlockReader pick_fastest()
+{
+    BlockReader fastest = paths[0].read;
+    for (const BlockPath& path : paths)
+        if (path.runs_here())
+            fastest = path.read;
+    return fastest;
+}
+
+} // namespace
+
+std::span<const BlockPath> block_paths() { return paths; }
+
+BlockReader fastest_block_reader()
+{
+    static const BlockReader fastest = pick_fastest();
+    return fastest;
+}

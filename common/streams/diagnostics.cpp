@@ -1,0 +1,31 @@
+#include "streams/diagnostics.hpp"
+
+#include "streams/sysio.hpp"
+
+#include <cstring>
+
+std::string_view program_name = "program";
+
+void complain(std::string_view what, std::string_view more, std::string_view rest)
+{
+    char line[512];
+    std::size_t n = 0;
+    for (std::string_view part : {program_name, std::string_view(": "), what, more, rest, std::string_view("\n")}) {
+        if (part.empty())
+            continue; // its data() may be null, which memcpy must not be given
+        std::size_t k = part.size() < sizeof line - n ? part.size() : sizeof line - n;
+        std::memcpy(line + n, part.data(), k);
+        n += k;
+    }
+    // One write, so that the line is not split by other output.
+    (void)sys_write(2, line, n);
+}
+
+int finish(Output& out, int status)
+{
+    if (!out.flush()) {
+        complain("write error: ", std::strerror(out.error()));
+        return 1;
+    }
+    return status;
+}
