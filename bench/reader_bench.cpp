@@ -2,6 +2,7 @@
 // beside the C library's plain counterpart.
 #include "reading/blocks/readers.hpp"
 #include "reading/read_whole.hpp"
+#include "reading/read_wholes.hpp"
 #include "streams/input.hpp"
 #include "text/fixed_text.hpp"
 

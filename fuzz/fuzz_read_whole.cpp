@@ -5,6 +5,7 @@
 #include "chunked_source.hpp"
 #include "reading/blocks/readers.hpp"
 #include "reading/read_whole.hpp"
+#include "reading/read_wholes.hpp"
 #include "whole_reference.hpp"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // tallymean: reads a count and that many whole numbers, prints their
 // average as fixed-point text.
 #include "reading/read_whole.hpp"
+#include "reading/read_wholes.hpp"
 #include "reading/was_read.hpp"
 #include "streams/diagnostics.hpp"
 #include "streams/input.hpp"

@@ -2,6 +2,7 @@
 #include "reading/blocks/byte_classes.hpp"
 #include "reading/blocks/readers.hpp"
 #include "reading/read_whole.hpp"
+#include "reading/read_wholes.hpp"
 #include "whole_reference.hpp"
 
 #include <gtest/gtest.h>

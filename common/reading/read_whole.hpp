@@ -1,11 +1,9 @@
 #pragma once
 #include "reading/blocks/digit_run.hpp"
-#include "reading/blocks/readers.hpp"
 #include "reading/read_status.hpp"
 #include "reading/space.hpp"
 #include "streams/input.hpp"
 
-#include <cstddef>
 #include <cstdint>
 
 // Reads a whole number as "%d" does: white space skipped, an optional
@@ -13,16 +11,6 @@
 // modulo 2^32 into a 32-bit two's-complement number, so 4294967341 reads
 // as 45 and 2147483648 as -2147483648. `value` is set only on success.
 inline ReadStatus read_whole(Input& in, std::int32_t& value);
-
-// Reads up to `wanted` whole numbers into `values`, as many calls of
-// read_whole() would, but faster: `got` tells how many were read, and
-// the status is that of the first that could not be.
-ReadStatus read_wholes(Input& in, std::int32_t* values, std::size_t wanted, std::size_t& got);
-
-// The same with the given reader of whole blocks of plain numbers (the
-// fastest that the CPU runs, above).
-ReadStatus read_wholes_by(BlockReader read_blocks, Input& in, std::int32_t* values, std::size_t wanted,
-                          std::size_t& got);
 
 // The general case: a number that may run past the end of the buffer.
 ReadStatus read_whole_across_blocks(Input& in, std::int32_t& value);

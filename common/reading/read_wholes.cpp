@@ -1,0 +1,29 @@
+#include "reading/read_wholes.hpp"
+
+#include "reading/blocks/layout.hpp"
+#include "reading/read_whole.hpp"
+
+ReadStatus read_wholes_by(BlockReader read_blocks, Input& in, std::int32_t* values, std::size_t wanted,
+                          std::size_t& got)
+{
+    got = 0;
+    while (got < wanted) {
+        got += read_blocks(in, values + got, wanted - got);
+        if (got == wanted)
+            break;
+        if (ReadStatus s = read_whole(in, values[got]); s != ReadStatus::ok)
+            return s;
+        ++got;
+    }
+    return ReadStatus::ok;
+}
+
+ReadStatus read_wholes(Input& in, std::int32_t* values, std::size_t wanted, std::size_t& got)
+{
+    // A block is taken only while it cannot reach the last wanted value,
+    // so with this few wanted none is: the CPU is not asked for its
+    // fastest path, which costs more than such a reading (cpuid can take
+    // microseconds each time under a hypervisor).
+    BlockReader blocks = wanted > most_per_block ? fastest_block_reader() : read_blocks_plain;
+    return read_wholes_by(blocks, in, values, wanted, got);
+}
