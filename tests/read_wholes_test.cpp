@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
+#endif
 
 // Test names and messages show a path by its name.
 void PrintTo(const BlockPath& path, std::ostream* out) { *out << path.name; }
@@ -190,6 +195,26 @@ TEST_P(ReadWholesBy, StopAtAnyOddByteInABlockOfPlainNumbers)
             ASSERT_EQ(source.unread(in), text.substr(expected.stop_at)) << "byte " << byte << " at " << at;
         }
     }
+}
+
+// The AVX2 path is taken where the CPU has its instructions, by the
+// compiler's own CPU check (and cpuid for lzcnt, which that check does not
+// know): a path never taken would have its tests skipped, silently.
+TEST(BlockPaths, TakeAvx2WhereTheCpuHasIt)
+{
+    const BlockPath* avx2 = nullptr;
+    for (const BlockPath& path : block_paths())
+        if (std::strcmp(path.name, "avx2") == 0)
+            avx2 = &path;
+    if (avx2 == nullptr)
+        GTEST_SKIP() << "this build holds no AVX2 path";
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    unsigned eax, ebx, ecx, edx;
+    bool lzcnt = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT) != 0;
+    bool has =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && lzcnt;
+    EXPECT_EQ(avx2->runs_here(), has);
+#endif
 }
 
 TEST(ByteClasses, AreTheSameBothWays)
