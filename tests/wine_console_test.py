@@ -18,16 +18,24 @@ import time
 KEYS = {"letter": b"q", "ctrl-c": b"\x03", "up": b"\x1b[A", "f5": b"\x1b[15~"}
 
 
+def read_some(fd, deadline):
+    """What the terminal shows next: b"" once no one holds its other side
+    (the program has ended), None if nothing comes before the deadline."""
+    left = deadline - time.monotonic()
+    if left <= 0 or not select.select([fd], [], [], left)[0]:
+        return None
+    try:
+        return os.read(fd, 4096)
+    except OSError:  # EIO
+        return b""
+
+
 def read_until(fd, text, screen):
     deadline = time.monotonic() + 60
     while text not in screen:
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([fd], [], [], left)[0]:
+        chunk = read_some(fd, deadline)
+        if chunk is None:
             raise SystemExit("the screen never showed %r; it holds %r" % (text, screen))
-        try:
-            chunk = os.read(fd, 4096)
-        except OSError:
-            chunk = b""
         if not chunk:
             raise SystemExit("the program ended before showing %r; screen: %r" % (text, screen))
         screen += chunk
@@ -52,15 +60,8 @@ def main():
     screen = read_until(master, b"6.000000", screen)
     # What the program writes meanwhile is kept, so that it cannot block.
     pause_end = time.monotonic() + 3
-    while (left := pause_end - time.monotonic()) > 0:
-        if select.select([master], [], [], left)[0]:
-            try:
-                chunk = os.read(master, 4096)
-            except OSError:
-                chunk = b""
-            if not chunk:
-                break  # the terminal closed: the program has ended
-            screen += chunk
+    while chunk := read_some(master, pause_end):  # until the pause is over or the program has ended
+        screen += chunk
     done, _ = os.waitpid(pid, os.WNOHANG)
     if done:
         raise SystemExit("halfprod ended without waiting for a key")
@@ -70,13 +71,7 @@ def main():
     # the end (EIO once no one holds the terminal), within a deadline, in
     # case a process that Wine started keeps it open.
     deadline = time.monotonic() + 30
-    while (left := deadline - time.monotonic()) > 0 and select.select([master], [], [], left)[0]:
-        try:
-            chunk = os.read(master, 4096)
-        except OSError:
-            chunk = b""
-        if not chunk:
-            break
+    while chunk := read_some(master, deadline):
         screen += chunk
     after = screen[screen.index(b"6.000000") + 8:]
     if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
