@@ -38,14 +38,14 @@ enum class Feed { file, pipe };
 
 using Command = std::vector<std::string>;
 
-pid_t spawn(const Command& command, posix_spawn_file_actions_t* actions)
+pid_t spawn(const Command& command, posix_spawn_file_actions_t* actions, posix_spawnattr_t* attributes = nullptr)
 {
     std::vector<char*> argv;
     for (const std::string& word : command)
         argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
     pid_t pid;
-    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawnp(&pid, argv[0], actions, attributes, argv.data(), environ) != 0)
         std::exit(2);
     return pid;
 }
@@ -180,11 +180,8 @@ Sample run_small(const std::string& program, const std::string& input_file)
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv, environ) != 0)
-        std::exit(2);
+    pid_t pid = spawn({program}, &actions, &attributes);
     int status;
     struct rusage usage;
     wait4(pid, &status, 0, &usage);
