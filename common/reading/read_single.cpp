@@ -75,8 +75,7 @@ ReadStatus read_single(Input& in, float& value)
     char text[single_text_limit + 1];
     std::memcpy(text, in.cursor(), number.length);
     text[number.length] = '\0';
-    float result = std::strtof(text, nullptr);
+    value = std::strtof(text, nullptr);
     in.take(in.cursor() + number.taken);
-    value = result;
     return ReadStatus::ok;
 }
