@@ -2,9 +2,11 @@
 // and prints the best wall time of several runs, the CPU time, the peak
 // memory, and the ratios.
 //
-//   compare tallymean OURS SCANF BUFFERED [VALUES]   (10 million random values)
-//       from a file and through a pipe from cat, beside a scanf loop, a
-//       simple buffered reader, and wc -l as one pass over the same bytes
+//   compare tallymean OURS SCANF BUFFERED [VALUES] [LABEL=PATH...]
+//       10 million random values by default, from a file and through a
+//       pipe from cat, beside a scanf loop, a simple buffered reader, wc -l
+//       as one pass over the same bytes, and the tallymean of any other
+//       build given (i386=build/linux-i386/tallymean/tallymean)
 //   compare divwalk OURS PLAIN
 //   compare everyday NAME OURS PLAIN [NAME OURS PLAIN...]
 //       the usual run, one small input per program (halfprod, tallymean,
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <spawn.h>
@@ -254,7 +257,14 @@ int main(int argc, char** argv)
     }
     bool same = true;
     if (which == "tallymean") {
-        long values = argc > 5 ? std::atol(argv[5]) : 10000000;
+        long values = 10000000;
+        std::vector<std::string> others; // LABEL=PATH: another build's tallymean
+        for (int i = 5; i < argc; ++i) {
+            if (std::strchr(argv[i], '=') != nullptr)
+                others.emplace_back(argv[i]);
+            else
+                values = std::atol(argv[i]);
+        }
         // Written straight to the file: this process stays small, since a
         // child's peak memory counts what its parent held when it started.
         std::string input = "compare-input.txt";
@@ -272,8 +282,13 @@ int main(int argc, char** argv)
             {"tallymean", {argv[2]}, true},
             {"scanf loop", {argv[3]}, true},
             {"fread blocks, digits by hand", {argv[4]}, true},
-            {"wc -l (one pass, no parsing)", {"wc", "-l"}, false},
         };
+        std::vector<std::string> labels;
+        for (const std::string& other : others)
+            labels.push_back("tallymean, " + other.substr(0, other.find('=')) + " build");
+        for (std::size_t i = 0; i < others.size(); ++i)
+            contenders.push_back({labels[i].c_str(), {others[i].substr(others[i].find('=') + 1)}, true});
+        contenders.push_back({"wc -l (one pass, no parsing)", {"wc", "-l"}, false});
         same &= line_up("from a file", contenders, input, Feed::file, 9);
         contenders.back().name = "cat | wc -l";
         same &= line_up("through a pipe from cat", contenders, input, Feed::pipe, 9);

@@ -67,8 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Zeros and the markers.
         FixedCase{0.0, "0.000000"}, FixedCase{-0.0, "0.000000"}, FixedCase{inf, "1.#INF00"},
         FixedCase{-inf, "-1.#INF00"}, FixedCase{from_bits(0xfff8000000000000), "-1.#IND00"},
-        FixedCase{from_bits(0x7ff8000000000000), "1.#QNAN0"}, FixedCase{from_bits(0xfff8000000000001), "-1.#QNAN0"},
-        FixedCase{from_bits(0x7ff0000000000001), "1.#SNAN0"}, FixedCase{from_bits(0xfff4000000000000), "-1.#SNAN0"}));
+        FixedCase{from_bits(0x7ff8000000000000), "1.#QNAN0"}, FixedCase{from_bits(0xfff8000000000001), "-1.#QNAN0"}));
+
+// An x87 FPU (32-bit x86 without SSE2 arithmetic) makes a signalling NaN
+// quiet as it loads it, so no double that a test hands on stays one
+// there; nor can the programs' arithmetic make one anywhere.
+#if !(defined(__i386__) && !defined(__SSE2_MATH__))
+INSTANTIATE_TEST_SUITE_P(SignallingNaN, Fixed,
+                         testing::Values(FixedCase{from_bits(0x7ff0000000000001), "1.#SNAN0"},
+                                         FixedCase{from_bits(0xfff4000000000000), "-1.#SNAN0"}));
+#endif
 
 TEST(FixedText, IndefiniteValueIsTheNegativeQuietNaN)
 {

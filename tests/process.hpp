@@ -20,6 +20,7 @@ struct RunOptions {
     std::string stdout_file; // write standard output to this file instead of a pipe
     std::string repeated;    // after the input, this text `repeat` times, as long as the program reads
     long long repeat = 0;
+    long long stdin_seek = 0; // with stdin_file: where in it the program starts reading
 };
 
 Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options = {});
@@ -34,6 +35,10 @@ Outcome run_before_next_reader(const std::string& path, const std::string& file)
 // which returns false once the program has stopped reading; so does this.
 bool feed_input(const std::string& input, const RunOptions& options,
                 const std::function<bool(const char*, std::size_t)>& put);
+
+// Writes `text` at `offset` of a new file, with a hole before it: a file
+// far larger than the disk space it takes.
+void write_at(const std::string& file, long long offset, const std::string& text);
 
 // Text as the programs write it to standard output or error: text mode
 // makes each line break CR LF on Windows.

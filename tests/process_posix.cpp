@@ -1,5 +1,6 @@
 #include "process.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -48,17 +49,26 @@ Outcome collect(int pid)
 }
 
 // Programs built for another CPU run under its emulator, as the tests do.
+// PROGRAM_EMULATOR in the environment names another, its words split at
+// blanks: "qemu-x86_64-static -cpu Nehalem" runs them as on an older CPU.
 #ifndef PROGRAM_EMULATOR
 #define PROGRAM_EMULATOR ""
 #endif
-const std::string emulator = PROGRAM_EMULATOR;
 
 // The command that starts a built program.
 std::vector<std::string> command_of(const std::string& path)
 {
-    if (emulator.empty())
-        return {path};
-    return {emulator, path};
+    const char* given = std::getenv("PROGRAM_EMULATOR");
+    std::string emulator = given ? given : PROGRAM_EMULATOR;
+    std::vector<std::string> command;
+    for (std::size_t at = 0; at < emulator.size();) {
+        std::size_t end = std::min(emulator.find(' ', at), emulator.size());
+        if (end > at)
+            command.push_back(emulator.substr(at, end - at));
+        at = end + 1;
+    }
+    command.push_back(path);
+    return command;
 }
 
 [[noreturn]] void exec(const std::vector<std::string>& command)
@@ -91,6 +101,7 @@ Outcome run(const std::vector<std::string>& command, const std::string& input, c
     check(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
     int file_in = options.stdin_file.empty() ? -1 : open(options.stdin_file.c_str(), O_RDONLY);
     check(options.stdin_file.empty() || file_in >= 0, "open the input file");
+    check(file_in < 0 || lseek(file_in, options.stdin_seek, SEEK_SET) == options.stdin_seek, "seek the input file");
     int pid = fork();
     check(pid >= 0, "fork");
     if (pid == 0) {
@@ -156,6 +167,14 @@ Outcome run(const std::vector<std::string>& command, const std::string& input, c
 }
 
 } // namespace
+
+void write_at(const std::string& file, long long offset, const std::string& text)
+{
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    check(fd >= 0, "create the file");
+    check(pwrite(fd, text.data(), text.size(), offset) == static_cast<long>(text.size()), "pwrite");
+    close(fd);
+}
 
 Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options)
 {

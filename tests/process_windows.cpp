@@ -54,6 +54,18 @@ std::string text_mode(std::string text)
     return crlf;
 }
 
+void write_at(const std::string& file, long long offset, const std::string& text)
+{
+    HANDLE h = open_inherited(file, true);
+    LARGE_INTEGER to;
+    to.QuadPart = offset;
+    DWORD written = 0;
+    bool ok = SetFilePointerEx(h, to, nullptr, FILE_BEGIN) &&
+              WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+    CloseHandle(h);
+    check(ok, "write far into the file");
+}
+
 Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options)
 {
     HANDLE in_read, in_write, out_read, out_write, err_read, err_write;
@@ -61,6 +73,11 @@ Outcome run_program(const std::string& path, const std::string& input, const Run
     make_pipe(out_read, out_write, false);
     make_pipe(err_read, err_write, false);
     HANDLE child_in = options.stdin_file.empty() ? in_read : open_inherited(options.stdin_file, false);
+    if (child_in != in_read) {
+        LARGE_INTEGER to;
+        to.QuadPart = options.stdin_seek;
+        check(SetFilePointerEx(child_in, to, nullptr, FILE_BEGIN), "seek the input file");
+    }
     HANDLE child_out = options.stdout_file.empty() ? out_write : open_inherited(options.stdout_file, true);
 
     STARTUPINFOA start = {};

@@ -165,6 +165,35 @@ INSTANTIATE_TEST_SUITE_P(
                     NextReaderCase{"halfprod", "3 1e+ 2", "1.500000", " 2"}, // the e+ is taken with its number
                     NextReaderCase{"halfprod", "3 x 4", "", "x 4", 1}));
 
+// The same far into a large file, past 2 GiB and past 4 GiB, where 32-bit
+// file offsets end: the programs read from there and move back there.
+TEST(NextReader, GetsWhatTheProgramDidNotTakeFarIntoAFile)
+{
+    struct Far {
+        const char* program;
+        std::string text;
+        std::string out;
+        long long taken;
+    };
+    const Far cases[] = {{"tallymean", "2 1 5 rest", "3.000000", 5},
+                         {"pursecheck", "99 99\nrest", "you cannot buy the Mobile.", 5},
+                         {"divwalk", "45 99", "3,5,9,15,Total odd factorial is = 4\n", 2},
+                         {"halfprod", "3 4 rest", "6.000000", 3}};
+    const std::string file = "next-reader-far.txt";
+    for (long long offset : {(1LL << 31) + 5, (1LL << 32) + 5}) {
+        for (const Far& c : cases) {
+            write_at(file, offset, c.text);
+            Outcome r =
+                run_program(path_of(c.program), "",
+                            {.stdin_file = file, .stdout_file = "", .repeated = "", .repeat = 0, .stdin_seek = offset});
+            EXPECT_EQ(r.out, text_mode(c.out)) << c.program << " at " << offset;
+            EXPECT_EQ(r.status, 0) << c.program << " at " << offset;
+            EXPECT_EQ(r.stdin_offset, offset + c.taken) << c.program << " at " << offset;
+        }
+    }
+    std::remove(file.c_str());
+}
+
 TEST(Divwalk, ListsEveryOddDivisorOfALargeNumber)
 {
     Outcome r = run_program(DIVWALK_PATH, "2147483646");

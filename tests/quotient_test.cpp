@@ -6,10 +6,34 @@
 #include <cstdint>
 #include <random>
 
+#if defined(__i386__) && !defined(__SSE2_MATH__) && defined(__GLIBC__)
+#include <fpu_control.h>
+#endif
+
 namespace {
+
+// The plain division of doubles, rounded once to 53 bits. An x87 FPU
+// (32-bit x86 without SSE2 arithmetic) divides to 64 bits and rounds again
+// as it stores: for the reference it is set to round to 53 bits at once.
+class DoubleRounding {
+public:
+#if defined(__i386__) && !defined(__SSE2_MATH__) && defined(__GLIBC__)
+    DoubleRounding()
+    {
+        _FPU_GETCW(saved_);
+        fpu_control_t to_double = (saved_ & ~_FPU_EXTENDED) | _FPU_DOUBLE;
+        _FPU_SETCW(to_double);
+    }
+    ~DoubleRounding() { _FPU_SETCW(saved_); }
+
+private:
+    fpu_control_t saved_;
+#endif
+};
 
 TEST(NearestQuotient, IsThePlainDivisionWhileThatIsExact)
 {
+    [[maybe_unused]] DoubleRounding plain;
     std::mt19937_64 random(7);
     for (int i = 0; i < 100000; ++i) {
         auto n = static_cast<std::int64_t>(random() >> 11) - (std::int64_t{1} << 52);

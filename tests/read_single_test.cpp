@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,6 +162,51 @@ TEST(ReadSingleStream, AgreesWithAnExactReadingOfRandomDecimals)
         float expected = single_reference(text);
         ASSERT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(expected)) << text;
     }
+}
+
+// The exact reference itself, against the C++ library's from_chars where
+// the library has one: random texts of every size and exponent, and the
+// edges of the range, where from_chars leaves out-of-range values to us.
+TEST(SingleReference, AgreesWithFromChars)
+{
+#if defined(__cpp_lib_to_chars)
+    std::mt19937 random(11);
+    std::vector<std::string> texts = {"0",
+                                      "-0.0",
+                                      "3.4028235e38",
+                                      "3.4028236e38",
+                                      "-3.40282357e38",
+                                      "1e-45",
+                                      "7e-46",
+                                      "7.1e-46",
+                                      "1.1754942e-38",
+                                      "16777219",
+                                      "16777217",
+                                      "1e+",
+                                      "0.1",
+                                      "123456789012345678901234567890"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        int digits = 1 + static_cast<int>(random() % (random() % 8 == 0 ? 120 : 12));
+        int point = static_cast<int>(random() % static_cast<unsigned>(digits + 1));
+        for (int d = 0; d < digits; ++d)
+            text += std::string(d == point ? "." : "") + static_cast<char>('0' + random() % 10);
+        texts.push_back(text + "e" + std::to_string(static_cast<int>(random() % 120) - 70));
+    }
+    for (const std::string& text : texts) {
+        float expected = 0;
+        const char* begin = text.data() + (text[0] == '-');
+        auto [end, error] = std::from_chars(begin, text.data() + text.size(), expected);
+        (void)end;
+        if (error == std::errc::result_out_of_range)
+            expected = std::abs(std::strtod(begin, nullptr)) > 1 ? std::numeric_limits<float>::infinity() : 0.0f;
+        if (text[0] == '-')
+            expected = -expected;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(single_reference(text)), std::bit_cast<std::uint32_t>(expected)) << text;
+    }
+#else
+    GTEST_SKIP() << "this C++ library has no from_chars for floats";
+#endif
 }
 
 } // namespace

@@ -197,39 +197,56 @@ TEST_P(ReadWholesBy, StopAtAnyOddByteInABlockOfPlainNumbers)
     }
 }
 
-// The AVX2 path is taken where the CPU has its instructions, by the
-// compiler's own CPU check (and cpuid for lzcnt, which that check does not
-// know): a path never taken would have its tests skipped, silently.
-TEST(BlockPaths, TakeAvx2WhereTheCpuHasIt)
+// The SSE2 and AVX2 paths are taken where the CPU has their instructions,
+// by the compiler's own CPU check (and cpuid for lzcnt, which that check
+// does not know): a path never taken would have its tests skipped,
+// silently, and one taken on a CPU without them would stop the program.
+TEST(BlockPaths, TakeSse2AndAvx2WhereTheCpuHasThem)
 {
+    const BlockPath* sse2 = nullptr;
     const BlockPath* avx2 = nullptr;
-    for (const BlockPath& path : block_paths())
+    for (const BlockPath& path : block_paths()) {
+        if (std::strcmp(path.name, "sse2") == 0)
+            sse2 = &path;
         if (std::strcmp(path.name, "avx2") == 0)
             avx2 = &path;
-    if (avx2 == nullptr)
-        GTEST_SKIP() << "this build holds no AVX2 path";
+    }
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    ASSERT_NE(sse2, nullptr) << "every x86 build holds the SSE2 path";
+    ASSERT_NE(avx2, nullptr) << "every x86 build holds the AVX2 path";
+    EXPECT_EQ(sse2->runs_here(), __builtin_cpu_supports("sse2") != 0);
     unsigned eax, ebx, ecx, edx;
     bool lzcnt = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT) != 0;
     bool has =
         __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && lzcnt;
     EXPECT_EQ(avx2->runs_here(), has);
+#else
+    EXPECT_EQ(sse2, nullptr);
+    EXPECT_EQ(avx2, nullptr);
 #endif
 }
 
 TEST(ByteClasses, AreTheSameBothWays)
 {
+    bool sse2_here = false;
+    for (const BlockPath& path : block_paths())
+        sse2_here = sse2_here || (std::strcmp(path.name, "sse2") == 0 && path.runs_here());
     std::mt19937 random(5);
     const std::string likely = "0123456789 \t\n\v\f\r+-";
     for (int round = 0; round < 20000; ++round) {
         char block[64];
         for (char& c : block)
             c = random() % 4 ? likely[random() % likely.size()] : static_cast<char>(random());
-        ByteClasses a = classify(block), b = classify_portable(block);
-        ASSERT_EQ(a.digit, b.digit);
-        ASSERT_EQ(a.space, b.space);
-        ASSERT_EQ(a.sign, b.sign);
-        ASSERT_EQ(a.minus, b.minus);
+        ByteClasses b = classify_portable(block);
+#ifdef HAVE_SSE2_PATH
+        if (sse2_here) {
+            ByteClasses a = classify_sse2(block);
+            ASSERT_EQ(a.digit, b.digit);
+            ASSERT_EQ(a.space, b.space);
+            ASSERT_EQ(a.sign, b.sign);
+            ASSERT_EQ(a.minus, b.minus);
+        }
+#endif
         for (int i = 0; i < 64; ++i) {
             auto c = static_cast<unsigned char>(block[i]);
             ASSERT_EQ((b.digit >> i) & 1, c >= '0' && c <= '9');

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -21,8 +21,9 @@ volatile std::sig_atomic_t caught = 0;
 void note_signal(int signal) { caught = signal; }
 
 // Catches the ending signals (those not ignored) for the length of the
-// wait; they stay blocked except while it sleeps in ppoll, so that one
-// cannot slip in between a check and the sleep.
+// wait; they stay blocked except while it sleeps in pselect, so that one
+// cannot slip in between a check and the sleep. (pselect is POSIX and on
+// every system; ppoll, which does the same, is not on macOS.)
 class CaughtSignals {
 public:
     CaughtSignals()
@@ -68,10 +69,13 @@ enum class Wait { forever, briefly };
 // briefly, and a lone Esc or a single Latin-1 byte is not held up.
 bool read_byte(int fd, unsigned char& byte, Wait wait, const CaughtSignals& signals)
 {
-    struct pollfd ready = {fd, POLLIN, 0};
     struct timespec brief = {0, 50'000'000}; // 50 ms
     for (;;) {
-        int n = ppoll(&ready, 1, wait == Wait::forever ? nullptr : &brief, signals.sleep_mask());
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(fd, &ready);
+        int n =
+            pselect(fd + 1, &ready, nullptr, nullptr, wait == Wait::forever ? nullptr : &brief, signals.sleep_mask());
         if (n < 0 && errno == EINTR && !caught)
             continue;
         if (n <= 0)
@@ -99,6 +103,10 @@ int wait_for_key()
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return 0;
+    if (fd >= FD_SETSIZE) { // pselect cannot wait on it: no wait rather than one that never ends
+        ::close(fd);
+        return 0;
+    }
     caught = 0;
     {
         CaughtSignals signals;

@@ -72,7 +72,9 @@ AVX2 inline std::int64_t lowest_bit_or_64(std::uint64_t x)
 #if defined(__x86_64__)
     return static_cast<std::int64_t>(_tzcnt_u64(x));
 #else
-    return std::countr_zero(x);
+    // Two 32-bit counts, each 32 for 0: GCC makes a 64-bit one a library call.
+    std::int64_t low = _tzcnt_u32(static_cast<std::uint32_t>(x));
+    return low == 32 ? 32 + _tzcnt_u32(static_cast<std::uint32_t>(x >> 32)) : low;
 #endif
 }
 
@@ -231,7 +233,7 @@ AVX2 inline bool numbers_of(const ByteClasses& c, const ByteClasses& next, Carry
 {
     std::uint64_t digit = c.digit;
     if ((c.sign & ~(digit >> 1 | next.digit << 63)) != 0 || has_long_run(digit) ||
-        carry.digits + std::countr_one(digit) > 16)
+        carry.digits + lowest_bit_or_64(~digit) > 16) // with the digits carried in, too long a run
         return false;
     std::uint64_t runs_on = digit >> 63 & next.digit & 1;
     b.lasts = digit & ~(digit >> 1) & ~(runs_on << 63);

@@ -1,15 +1,11 @@
 #pragma once
+#include "reading/blocks/bits.hpp"
 #include "reading/blocks/byte_order.hpp"
+#include "reading/blocks/cpu_paths.hpp"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-
-#include "reading/blocks/cpu_paths.hpp"
-
-#ifdef HAVE_SSE2_PATH
-#include <emmintrin.h>
-#endif
 
 // Which of 64 bytes are digits, C white space and signs: bit i of each
 // mask stands for byte i.
@@ -20,21 +16,11 @@ struct ByteClasses {
     std::uint64_t minus; // - alone
 };
 
-// The index of the lowest set bit of a mask that is not 0.
-inline int lowest_bit(std::uint64_t mask)
-{
-#if defined(__GNUC__)
-    return __builtin_ctzll(mask);
-#else
-    return std::countr_zero(mask);
-#endif
-}
-
 // Eight bytes at a time in plain integer arithmetic. Each test works on
 // the low seven bits of each byte, where adding a constant below 0x80
 // cannot carry into the next byte; bytes with the high bit set are in no
 // class.
-inline ByteClasses classify_portable(const char* p)
+BLOCK_INLINE ByteClasses classify_portable(const char* p)
 {
     constexpr std::uint64_t ones = 0x0101010101010101, high = ones * 0x80, low = ones * 0x7f;
     // High bit of byte x set where x >= n (x below 0x80).
@@ -63,28 +49,8 @@ inline ByteClasses classify_portable(const char* p)
     return c;
 }
 
-inline ByteClasses classify(const char* p)
-{
 #ifdef HAVE_SSE2_PATH
-    ByteClasses c = {0, 0, 0, 0};
-    for (int part = 0; part < 4; ++part) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + std::ptrdiff_t{16} * part));
-        auto in_range = [](__m128i v, char from, char count) { // from <= v < from + count, unsigned
-            __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(from));
-            return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(count - 1))), d);
-        };
-        __m128i digit = in_range(x, '0', 10);
-        __m128i space = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), in_range(x, '\t', 5));
-        __m128i minus = _mm_cmpeq_epi8(x, _mm_set1_epi8('-'));
-        __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), minus);
-        auto bits = [](__m128i m) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))); };
-        c.digit |= bits(digit) << (16 * part);
-        c.space |= bits(space) << (16 * part);
-        c.sign |= bits(sign) << (16 * part);
-        c.minus |= bits(minus) << (16 * part);
-    }
-    return c;
-#else
-    return classify_portable(p);
+// The same from four 16-byte compares (sse2.cpp); only where the CPU has
+// SSE2.
+ByteClasses classify_sse2(const char* p);
 #endif
-}

@@ -1,4 +1,6 @@
 #pragma once
+#include "reading/blocks/cpu_paths.hpp"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +12,7 @@ static_assert(std::endian::native == std::endian::little || std::endian::native 
               "the text scans know only little- and big-endian CPUs");
 
 // Eight bytes from p, the first in the low byte.
-inline std::uint64_t load_first_low(const char* p)
+BLOCK_INLINE std::uint64_t load_first_low(const char* p)
 {
     std::uint64_t bytes;
     std::memcpy(&bytes, p, 8);

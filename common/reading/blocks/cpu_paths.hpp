@@ -1,16 +1,30 @@
 #pragma once
 // Which instruction-set paths this build holds: the one place that knows.
 //
-// SSE2 is part of every x86-64 CPU, and of the 32-bit x86 build, which is
-// compiled for it; where it is there, the compiler may use it anywhere.
-// AVX2 is not: its path is compiled for it in a file of its own and run
-// only on a CPU that says it has it. (GCC for 64-bit Windows does not
+// Every x86 build holds the SSE2 and AVX2 paths, each compiled for its
+// instructions in a file of its own and taken only where cpuid says that
+// the CPU has them (readers.cpp). SSE2 is part of every x86-64 CPU, but
+// not of every 32-bit one: Debian's i386 compiler makes i686 code without
+// it, so there sse2.cpp alone is compiled with -msse2. The AVX2 functions
+// carry their target in an attribute. (GCC for 64-bit Windows does not
 // align the stack for a 32-byte register that it spills; that path keeps
 // its vectors in registers, and its tests run there under Wine.)
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#if defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2) ||                                                     \
+    ((defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__))
 #define HAVE_SSE2_PATH 1
 #endif
 
-#if defined(HAVE_SSE2_PATH) && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #define HAVE_AVX2_PATH 1
+#endif
+
+// The functions of the block headers that those paths call are inlined
+// into every caller, so that no out-of-line copy of one is made in a file
+// compiled for more instructions: the linker keeps one copy of an inline
+// function for the whole program, and that one could then run on a CPU
+// that lacks them.
+#if defined(__GNUC__)
+#define BLOCK_INLINE [[gnu::always_inline]] inline
+#else
+#define BLOCK_INLINE inline
 #endif

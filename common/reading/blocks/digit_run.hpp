@@ -1,4 +1,5 @@
 #pragma once
+#include "reading/blocks/bits.hpp"
 #include "reading/blocks/byte_order.hpp"
 
 #include <bit>
@@ -11,22 +12,22 @@ constexpr std::uint64_t threes = 0x3030303030303030;
 constexpr std::uint32_t scale[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // Eight bytes, the first in the low byte.
-inline std::uint64_t load(const char* p) { return load_first_low(p); }
+BLOCK_INLINE std::uint64_t load(const char* p) { return load_first_low(p); }
 
 // How many of the eight bytes, from the first, are digits 0x30-0x39: a
 // digit's high nibble is 3, and still 3 after adding 6. A carry out of a
 // non-digit byte only disturbs the bytes after it, which do not count.
-inline int leading_digits(std::uint64_t bytes)
+BLOCK_INLINE int leading_digits(std::uint64_t bytes)
 {
     std::uint64_t not_digit =
         ((bytes & high_nibbles) ^ threes) | (((bytes + 0x0606060606060606) & high_nibbles) ^ threes);
-    return not_digit == 0 ? 8 : std::countr_zero(not_digit) / 8;
+    return not_digit == 0 ? 8 : lowest_bit(not_digit) / 8;
 }
 
 // The value of the first `count` (1 to 8) digits: their values moved to
 // the high bytes behind zeros that stand for leading zeros, then combined
 // as pairs, and the pairs as two quadruples.
-inline std::uint32_t value_of(std::uint64_t bytes, int count)
+BLOCK_INLINE std::uint32_t value_of(std::uint64_t bytes, int count)
 {
     std::uint64_t digits = (bytes - threes) << (8 * (8 - count));
     digits = digits * 10 + (digits >> 8);
@@ -40,7 +41,7 @@ inline std::uint32_t value_of(std::uint64_t bytes, int count)
 
 // The magnitude with its sign, as a 32-bit two's-complement number.
 // Without a branch: signs in the input are as good as random.
-inline std::int32_t with_sign(std::uint32_t magnitude, bool negative)
+BLOCK_INLINE std::int32_t with_sign(std::uint32_t magnitude, bool negative)
 {
     std::uint32_t all_if_negative = 0u - static_cast<std::uint32_t>(negative);
     return static_cast<std::int32_t>((magnitude ^ all_if_negative) - all_if_negative);
@@ -50,7 +51,7 @@ inline std::int32_t with_sign(std::uint32_t magnitude, bool negative)
 // begin with a digit; `p` is moved past the run. Eight bytes are read at
 // a time, each read starting at a digit or at the run's end, so at least
 // 7 readable bytes must follow any character that can end the run.
-inline std::uint32_t digit_run(const char*& p)
+BLOCK_INLINE std::uint32_t digit_run(const char*& p)
 {
     using namespace digit_run_detail;
     std::uint64_t first = load(p);

@@ -18,7 +18,7 @@ constexpr std::size_t most_per_block = 32;
 // Lays out a block that begins outside a number. False if a block reader
 // must not take it whole: it holds something other than digits, white
 // space and signs followed by a digit, or it is all one number.
-inline bool lay_out(const ByteClasses& c, BlockLayout& b)
+BLOCK_INLINE bool lay_out(const ByteClasses& c, BlockLayout& b)
 {
     if (~(c.digit | c.space | c.sign) != 0 || (c.sign & ~(c.digit >> 1)) != 0)
         return false; // something else, or a sign not followed by a digit in the block

@@ -2,13 +2,26 @@
 
 #include "reading/blocks/cpu_paths.hpp"
 
-#ifdef HAVE_AVX2_PATH
+#if defined(HAVE_AVX2_PATH) || (defined(__i386__) && !defined(__SSE2__))
 #include <cpuid.h>
 #endif
 
 namespace {
 
 bool always() { return true; }
+
+#if defined(__i386__) && !defined(__SSE2__)
+// A 32-bit x86 CPU may lack SSE2 (the Pentium III and older): the build
+// does not assume it, so cpuid is asked.
+bool has_sse2()
+{
+    unsigned eax, ebx, ecx, edx;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & bit_SSE2) != 0;
+}
+#elif defined(HAVE_SSE2_PATH)
+// Part of every CPU that this build runs on.
+bool has_sse2() { return true; }
+#endif
 
 #ifdef HAVE_AVX2_PATH
 // Whether the CPU has AVX2, BMI1, BMI2 and LZCNT, and the system saves the
@@ -36,7 +49,7 @@ bool has_avx2()
 constexpr BlockPath paths[] = {
     {"plain", read_blocks_plain, always},
 #ifdef HAVE_SSE2_PATH
-    {"sse2", read_blocks_sse2, always},
+    {"sse2", read_blocks_sse2, has_sse2},
 #endif
 #ifdef HAVE_AVX2_PATH
     {"avx2", read_blocks_avx2, has_avx2},

@@ -1,13 +1,40 @@
 // The SSE2 path: each block's byte classes from four 16-byte compares,
 // then each number converted on its own, up to 16 digits in one register.
+// Compiled for SSE2 (on 32-bit x86 with this file's own -msse2) and run
+// only on a CPU that has it.
 #include "reading/blocks/readers.hpp"
 
 #include "reading/blocks/cpu_paths.hpp"
 
 #ifdef HAVE_SSE2_PATH
+#if !defined(__SSE2__) && !defined(_M_X64) && !(defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#error "this file is compiled for SSE2: the build gives it -msse2 on 32-bit x86"
+#endif
 #include "reading/blocks/each.hpp"
 
 #include <emmintrin.h>
+
+ByteClasses classify_sse2(const char* p)
+{
+    ByteClasses c = {0, 0, 0, 0};
+    for (int part = 0; part < 4; ++part) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + std::ptrdiff_t{16} * part));
+        auto in_range = [](__m128i v, char from, char count) { // from <= v < from + count, unsigned
+            __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(from));
+            return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(count - 1))), d);
+        };
+        __m128i digit = in_range(x, '0', 10);
+        __m128i space = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), in_range(x, '\t', 5));
+        __m128i minus = _mm_cmpeq_epi8(x, _mm_set1_epi8('-'));
+        __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), minus);
+        auto bits = [](__m128i m) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))); };
+        c.digit |= bits(digit) << (16 * part);
+        c.space |= bits(space) << (16 * part);
+        c.sign |= bits(sign) << (16 * part);
+        c.minus |= bits(minus) << (16 * part);
+    }
+    return c;
+}
 
 namespace {
 
@@ -42,7 +69,7 @@ inline std::uint32_t short_run_value(const char* q, int length)
 std::size_t read_blocks_sse2(Input& in, std::int32_t* values, std::size_t wanted)
 {
     return read_blocks_each(
-        in, values, wanted, [](const char* p) { return classify(p); },
+        in, values, wanted, [](const char* p) { return classify_sse2(p); },
         [](const char* q, int length) { return length <= 16 ? short_run_value(q, length) : digit_run(q); });
 }
 #endif
