@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <termios.h>
@@ -94,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, HalfprodKey,
                                          KeyCase{"Utf8Letter", "\xc3\xa9", "z"}, KeyCase{"Euro", "\xe2\x82\xac", ""},
                                          KeyCase{"CtrlC", "\x03", "z"}, KeyCase{"CtrlZ", "\x1a", ""},
                                          KeyCase{"CtrlS", "\x13", ""}, KeyCase{"CtrlBackslash", "\x1c", ""},
-                                         KeyCase{"Enter", "\r", "z"}),
+                                         KeyCase{"Enter", "\r", "z"}, KeyCase{"LinuxConsoleF1", "\x1b[[A", "z"},
+                                         KeyCase{"LinuxConsoleF5", "\x1b[[E", "z"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HalfprodOnATerminal, TakesAKeyTypedAhead)
@@ -142,6 +146,119 @@ TEST_P(HalfprodSignal, WhileWaitingRestoresTheModeAndKeepsTheOutput)
 
 INSTANTIATE_TEST_SUITE_P(Signals, HalfprodSignal, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
 
+// The signal mask and handlers around the key wait: the wait catches the
+// ending signals and sleeps with them unblocked, even where the program
+// was started with them blocked; afterwards the mask and the handlers are
+// the inherited ones again.
+
+// Whether the program has ended within a generous deadline; if not, it is
+// still waiting, and the test goes on to end it with a key.
+bool ends_by_itself(Pty& pty)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pty.still_running() && std::chrono::steady_clock::now() < deadline)
+        usleep(2000);
+    return !pty.still_running();
+}
+
+// What /proc says the process is waiting in ("" where it cannot be read).
+std::string waiting_in(int pid) { return contents("/proc/" + std::to_string(pid) + "/wchan"); }
+
+TEST(HalfprodSignals, EndsByASignalThatItWasStartedWithBlocked)
+{
+    Pty pty;
+    std::string input = "3 4";
+    std::string output = temp_file("");
+    pty.start(halfprod, PtyStart().input(input).output_to(output).blocking({SIGTERM, SIGHUP, SIGINT, SIGQUIT}));
+    pty.wait_until_raw();
+    pty.terminate(SIGTERM);
+    EXPECT_TRUE(ends_by_itself(pty)) << "the signal was left blocked during the wait";
+    pty.type("k");
+    Outcome r = pty.wait();
+    EXPECT_EQ(r.signal, SIGTERM);
+    EXPECT_EQ(contents(output), "6.000000");
+    std::remove(output.c_str());
+}
+
+TEST(HalfprodSignals, KeepTheInheritedMaskAfterTheWait)
+{
+    // SIGPIPE blocked, and standard output a pipe that no one reads: the
+    // write after the key fails with EPIPE, and SIGPIPE stays pending.
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    close(p[0]);
+    Pty pty;
+    std::string input = "3 4";
+    std::string errors = temp_file("");
+    pty.start(halfprod, PtyStart().input(input).output_to_fd(p[1]).errors_to(errors).blocking({SIGPIPE}));
+    close(p[1]);
+    pty.wait_until_raw();
+    pty.type("k");
+    Outcome r = pty.wait();
+    EXPECT_EQ(r.signal, 0) << "ended by signal " << r.signal;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(contents(errors), "halfprod: write error: Broken pipe\n");
+    std::remove(errors.c_str());
+}
+
+TEST(HalfprodSignals, LeaveTheOldHandlersAfterTheWait)
+{
+    // Standard output a full pipe: after the key, halfprod is held in its
+    // write, and a SIGTERM then ends it as it would any program.
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    int flags = fcntl(p[1], F_GETFL);
+    fcntl(p[1], F_SETFL, flags | O_NONBLOCK);
+    std::string block(4096, 'x');
+    while (write(p[1], block.data(), block.size()) > 0) {}
+    fcntl(p[1], F_SETFL, flags); // the program shares this file's flags
+    Pty pty;
+    std::string input = "3 4";
+    pty.start(halfprod, PtyStart().input(input).output_to_fd(p[1]));
+    close(p[1]);
+    pty.wait_until_raw();
+    pty.type("k");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waiting_in(pty.pid).find("pipe_write") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        usleep(2000);
+    if (waiting_in(pty.pid).find("pipe_write") == std::string::npos) {
+        close(p[0]);
+        GTEST_SKIP() << "/proc does not say that the program waits in its write (it says \"" << waiting_in(pty.pid)
+                     << "\")";
+    }
+    pty.terminate(SIGTERM);
+    char buffer[65536]; // read to the end, which lets a program that caught the signal finish its write
+    while (read(p[0], buffer, sizeof buffer) > 0) {}
+    close(p[0]);
+    Outcome r = pty.wait();
+    EXPECT_EQ(r.signal, SIGTERM);
+}
+
+TEST(HalfprodSignals, EndWithStatus128PlusTheSignalWhereRaisingItDoesNotEndIt)
+{
+    // As the first process of a new PID namespace, a signal with its
+    // default action does not end halfprod.
+    if (programs_run_emulated())
+        GTEST_SKIP() << "qemu-user as the first process of a namespace waits for the signal forever";
+    const std::vector<std::string> unshare = {"/usr/bin/unshare", "--user", "--map-root-user", "--pid", "--fork"};
+    if (std::system("/usr/bin/unshare --user --map-root-user --pid --fork true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no user and PID namespaces here";
+    Pty pty;
+    std::string input = "3 4";
+    std::string output = temp_file("");
+    pty.start(halfprod, PtyStart().input(input).output_to(output).started_by(unshare));
+    pty.wait_until_raw();
+    std::string children =
+        contents("/proc/" + std::to_string(pty.pid) + "/task/" + std::to_string(pty.pid) + "/children");
+    ASSERT_FALSE(children.empty()) << "halfprod under unshare not found";
+    kill(std::stoi(children), SIGTERM); // from outside its namespace, to its handler
+    Outcome r = pty.wait();             // unshare ends with halfprod's status
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 128 + SIGTERM);
+    EXPECT_EQ(contents(output), "6.000000");
+    std::remove(output.c_str());
+}
+
 TEST(HalfprodOnATerminal, KeepsAnIgnoredHangUpIgnored)
 {
     Pty pty;
@@ -170,21 +287,42 @@ TEST(HalfprodOnATerminal, PrintsAtOnceWhenTheInputEndsAfterTheHeight)
     EXPECT_EQ(pty.wait().status, 0);
 }
 
-// Any program that reads a terminal.
-TEST(ReadingATerminal, ReportsAReadErrorRightAfterALoneSign)
+// Any program that reads a terminal: a read that fails right after a
+// sign, or after a number's last digit, is a read error, and nothing is
+// printed.
+struct ReadErrorCase {
+    const char* program;
+    const char* path;
+    std::string typed; // sent without a line break; then the terminal hangs up
+};
+
+void PrintTo(const ReadErrorCase& c, std::ostream* os) { *os << c.program << " after \"" << c.typed << '"'; }
+
+class ReadingATerminal : public testing::TestWithParam<ReadErrorCase> {};
+
+TEST_P(ReadingATerminal, ReportsAReadErrorRightAfterTheLastCharacter)
 {
+    const ReadErrorCase& c = GetParam();
     Pty pty;
-    std::string errors = temp_file("");
-    pty.start(TALLYMEAN_PATH, PtyStart().errors_to(errors).ignoring_hangup());
-    pty.type("-\x04");          // the sign alone, sent without a line break
-    pty.read_screen_until("-"); // its echo: the terminal has it
-    pty.wait_until_input_taken();
-    pty.hang_up(); // the read of what follows the sign fails
+    std::string output = temp_file(""), errors = temp_file("");
+    pty.start(c.path, PtyStart().output_to(output).errors_to(errors).ignoring_hangup());
+    pty.type(c.typed + "\x04");     // Ctrl-D sends the text without a line break
+    pty.read_screen_until(c.typed); // its echo: the terminal has it
+    pty.wait_until_reading();       // a hang-up before the read would read as the end
+    pty.hang_up();                  // the read of what follows fails
     Outcome r = pty.wait();
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(contents(errors), "tallymean: read error: Input/output error\n");
+    EXPECT_EQ(contents(output), "");
+    EXPECT_EQ(contents(errors), std::string(c.program) + ": read error: Input/output error\n");
+    std::remove(output.c_str());
     std::remove(errors.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, ReadingATerminal,
+                         testing::Values(ReadErrorCase{"tallymean", TALLYMEAN_PATH, "-"},
+                                         ReadErrorCase{"tallymean", TALLYMEAN_PATH, "2 1 45"},
+                                         ReadErrorCase{"divwalk", DIVWALK_PATH, "45"},
+                                         ReadErrorCase{"pursecheck", PURSECHECK_PATH, "99 99"}));
 
 #endif
 

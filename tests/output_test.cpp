@@ -2,16 +2,93 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
+#include <set>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
+// A destination that takes at most `most` bytes a write, as a terminal
+// write cut by a stop signal, a socket or FUSE may, and fails with EINTR
+// before taking anything on the writes that `interrupted` names (0 the
+// first).
+struct PartialSink {
+    std::size_t most;
+    std::set<int> interrupted{};
+    std::string got{};
+    int writes = 0;
+
+    static long write(void* context, const char* data, std::size_t size)
+    {
+        auto& self = *static_cast<PartialSink*>(context);
+        if (self.interrupted.count(self.writes++) != 0) {
+            errno = EINTR;
+            return -1;
+        }
+        std::size_t n = std::min(size, self.most);
+        self.got.append(data, n);
+        return static_cast<long>(n);
+    }
+};
+
+// What divwalk prints for 2147483646, and a text longer than the buffer.
+void print_a_run(Output& out, std::string& printed)
+{
+    auto print = [&](const std::string& text) {
+        out.print(text);
+        printed += text;
+    };
+    for (int divisor : {3, 7, 9, 11, 21, 31, 33, 63, 77, 357913941})
+        print(std::to_string(divisor) + ",");
+    print("Total odd factorial is = ");
+    out.print(95LL);
+    printed += "95";
+    print("\n");
+    print(std::string(5000, 'x') + "end");
+}
+
+TEST(Output, ArrivesWholeOnceAndInOrderThroughWritesTakenInPart)
+{
+    struct Case {
+        std::size_t most;
+        std::set<int> interrupted;
+        bool immediate;
+    };
+    for (const Case& c : {Case{7, {}, false}, Case{7, {}, true}, Case{1, {0}, true}, Case{4096, {0, 1, 2}, false},
+                          Case{3, {0, 2, 5, 6}, false}, Case{5, {1, 3}, true}, Case{1 << 20, {0}, false}}) {
+        PartialSink sink{.most = c.most, .interrupted = c.interrupted};
+        Output out(PartialSink::write, &sink, c.immediate);
+        std::string printed;
+        print_a_run(out, printed);
+        EXPECT_TRUE(out.flush()) << "at most " << c.most;
+        EXPECT_EQ(sink.got, printed) << "at most " << c.most << (c.immediate ? ", at once" : ", buffered");
+    }
+}
+
+TEST(Output, StopsAtAFailedWriteAndSaysWhy)
+{
+    auto failing = [](void*, const char*, std::size_t) -> long {
+        errno = ENOSPC;
+        return -1;
+    };
+    Output out(failing, nullptr, false);
+    out.print("lost");
+    EXPECT_FALSE(out.flush());
+    EXPECT_EQ(out.error(), ENOSPC);
+}
+
+#ifndef _WIN32
 std::string drain(int fd)
 {
-    std::string got;
+    std::string got{};
     char buffer[65536];
     long n;
     while ((n = read(fd, buffer, sizeof buffer)) > 0)
@@ -50,5 +127,7 @@ TEST(Output, RemembersTheFirstWriteError)
     EXPECT_EQ(out.error(), EPIPE);
     close(p[1]);
 }
+
+#endif
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Runs a built program as a user would, without a terminal or console
@@ -45,6 +46,9 @@ void write_at(const std::string& file, long long offset, const std::string& text
 std::string text_mode(std::string text);
 
 #ifndef _WIN32
+// Whether the tests start the programs under an emulator (qemu-user).
+bool programs_run_emulated();
+
 // How Pty::start() starts a program: standard input, output and error are
 // the terminal unless these say otherwise.
 struct PtyStart {
@@ -52,8 +56,14 @@ struct PtyStart {
     std::string stdout_file;                 // standard output to this file
     std::string stderr_file;                 // standard error to this file
     bool hangup_ignored = false;             // SIGHUP ignored, as after `trap '' HUP`
+    int stdout_fd = -1;                      // standard output to this descriptor (a pipe's end)
+    std::vector<int> blocked;                // signals blocked at the start, a mask that it inherits
+    std::vector<std::string> wrapper;        // the command words that start the program
 
     PtyStart& input(const std::string& text) { return stdin_text = &text, *this; }
+    PtyStart& output_to_fd(int fd) { return stdout_fd = fd, *this; }
+    PtyStart& blocking(std::vector<int> signals) { return blocked = std::move(signals), *this; }
+    PtyStart& started_by(std::vector<std::string> words) { return wrapper = std::move(words), *this; }
     PtyStart& output_to(const std::string& file) { return stdout_file = file, *this; }
     PtyStart& errors_to(const std::string& file) { return stderr_file = file, *this; }
     PtyStart& ignoring_hangup() { return hangup_ignored = true, *this; }
@@ -78,6 +88,7 @@ public:
     std::string read_screen_until(const std::string& text);
     void wait_until_raw();         // until the program has switched the mode
     void wait_until_input_taken(); // until what was typed has been read
+    void wait_until_reading();     // and the program sleeps in its next read of the terminal
     bool still_running();
     void hang_up(); // closes the master side, as a closed terminal window does
     // Waits for the program to end, then reads the screen to its end:

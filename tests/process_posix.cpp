@@ -176,6 +176,8 @@ void write_at(const std::string& file, long long offset, const std::string& text
     close(fd);
 }
 
+bool programs_run_emulated() { return command_of("program").size() > 1; }
+
 Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options)
 {
     return run(command_of(path), input, options);
@@ -224,13 +226,22 @@ void Pty::start(const std::string& path, const PtyStart& how)
             return file.empty() ? terminal : open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         };
         dup2(how.stdin_text ? in[0] : terminal, 0);
-        dup2(to_file(how.stdout_file), 1);
+        dup2(how.stdout_fd >= 0 ? how.stdout_fd : to_file(how.stdout_file), 1);
         dup2(to_file(how.stderr_file), 2);
         for (int fd = 3; fd < 64; ++fd)
             close(fd);
         if (how.hangup_ignored)
             std::signal(SIGHUP, SIG_IGN); // an ignored signal stays ignored across exec
-        exec(command_of(path));
+        std::signal(SIGPIPE, SIG_DFL);    // as a shell starts it, whatever the test does
+        sigset_t blocked;                 // a blocked mask stays blocked across exec too
+        sigemptyset(&blocked);
+        for (int s : how.blocked)
+            sigaddset(&blocked, s);
+        sigprocmask(SIG_SETMASK, &blocked, nullptr);
+        std::vector<std::string> command = how.wrapper;
+        for (const std::string& word : command_of(path))
+            command.push_back(word);
+        exec(command);
     }
     if (how.stdin_text) {
         close(in[0]);
@@ -312,6 +323,29 @@ void Pty::wait_until_input_taken()
 {
     while (queued_input() > 0)
         usleep(2000);
+}
+
+void Pty::wait_until_reading()
+{
+    wait_until_input_taken();
+    // Linux tells in /proc what a process sleeps in; a terminal read
+    // waits in wait_woken (n_tty_read in older kernels). Without /proc the
+    // queue is all there is to go by.
+    auto deadline = std::chrono::steady_clock::now() + screen_deadline;
+    std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
+    while (std::chrono::steady_clock::now() < deadline) {
+        int fd = open(wchan.c_str(), O_RDONLY);
+        if (fd < 0)
+            return;
+        char where[64] = {};
+        long n = ::read(fd, where, sizeof where - 1);
+        close(fd);
+        std::string in(where, static_cast<std::size_t>(n > 0 ? n : 0));
+        if (in.find("wait_woken") != std::string::npos || in.find("n_tty_read") != std::string::npos)
+            return;
+        usleep(2000);
+    }
+    throw std::runtime_error("the program never went back to reading the terminal");
 }
 
 bool Pty::still_running()

@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NextReaderCase{"tallymean", "0 5 6", "-1.#IND00", " 5 6"},
                     NextReaderCase{"tallymean", "3 1 x 2", "", "x 2", 1},
                     NextReaderCase{"pursecheck", "99 99\nnext line\n", "you cannot buy the Mobile.", "\nnext line\n"},
+                    NextReaderCase{"pursecheck", "99 99\n", "you cannot buy the Mobile.", "\n"}, // one byte left
                     NextReaderCase{"pursecheck", "100 zero", "", "zero", 1},
                     NextReaderCase{"divwalk", std::string(300000, ' ') + "45 99",
                                    "3,5,9,15,Total odd factorial is = 4\n", " 99"},

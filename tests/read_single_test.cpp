@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -119,6 +120,18 @@ TEST(ReadSingleStream, EndsWhereTheInputEndsRightAfterADigit)
         ASSERT_EQ(read_single(in, b), ReadStatus::ok);
         EXPECT_EQ(b, 4.0f);
         EXPECT_EQ(read_single(in, c), ReadStatus::ended) << "chunk " << chunk;
+    }
+}
+
+TEST(ReadSingleStream, ReportsAReadErrorRightAfterTheNumber)
+{
+    for (std::string text : {"45", "4.5", "4.5e1", "4.5e", "-4."}) {
+        for (std::size_t chunk : {1, 4096}) {
+            ChunkedSource source{.text = text, .chunk = chunk, .fails_at_end = EIO};
+            Input in(ChunkedSource::read, &source);
+            float v = 0;
+            EXPECT_EQ(read_single(in, v), ReadStatus::failed) << text << ", chunk " << chunk;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -101,6 +102,32 @@ TEST(ReadWholeStream, TakesNoMoreInputThanTheNumberNeeds)
     std::int32_t v;
     ASSERT_EQ(read_whole(in, v), ReadStatus::ok);
     EXPECT_EQ(source.reads, 1);
+}
+
+// A read that fails right after a number's digits (EIO, a connection
+// reset) is a read error, not the end of the number, whatever the read
+// size; and a read cut by a signal before it read anything is read again.
+TEST(ReadWholeStream, ReportsAReadErrorRightAfterTheDigits)
+{
+    for (int error : {EIO, ECONNRESET}) {
+        for (std::size_t chunk : {1, 2, 4096}) {
+            ChunkedSource source{.text = " 45", .chunk = chunk, .fails_at_end = error};
+            Input in(ChunkedSource::read, &source);
+            std::int32_t v = 0;
+            EXPECT_EQ(read_whole(in, v), ReadStatus::failed) << "chunk " << chunk;
+            EXPECT_EQ(in.error(), error);
+        }
+    }
+}
+
+TEST(ReadWholeStream, ReadsAgainAfterAnInterruptedRead)
+{
+    ChunkedSource source{.text = "45 6", .chunk = 4096, .interrupted = 1};
+    Input in(ChunkedSource::read, &source);
+    std::int32_t v = 0;
+    ASSERT_EQ(read_whole(in, v), ReadStatus::ok);
+    EXPECT_EQ(v, 45);
+    EXPECT_EQ(source.unread(in), " 6");
 }
 
 TEST(ReadWholeStream, ReportsAReadError)

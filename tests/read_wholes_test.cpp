@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -168,32 +169,138 @@ TEST_P(ReadWholesBy, StopsRightAfterTheLastWanted)
     }
 }
 
-// Every byte value at each of 64 places amid plain numbers, so that each
-// place of a block meets each byte: anything but a digit, white space or
-// a sign before a digit must end the reading where a plain reading ends.
+// Text of plain numbers that every path takes whole, block by block, in
+// the forms that the programs meet: blank-, line- and tab-separated,
+// signed, one number a line (the usual input), and runs of up to the
+// most digits that the path takes in a block.
+struct Filler {
+    const char* name;
+    std::string text;
+};
+
+std::vector<Filler> fillers_for(const BlockPath& path)
+{
+    std::size_t longest = std::strcmp(path.name, "avx2") == 0 ? 16 : 40;
+    auto repeat = [](const std::string& unit, std::size_t size) {
+        std::string s;
+        while (s.size() < size)
+            s += unit;
+        return s.substr(0, size);
+    };
+    std::string runs;
+    for (std::size_t digits = 1; runs.size() < 4096; digits = digits % longest + 1)
+        runs += std::string(digits, static_cast<char>('0' + digits % 10)) + (digits % 3 ? " " : "\n");
+    return {
+        {"mixed", repeat("7 12  -3 456\t+8  90 1 -23 4 5678\n", 4096)},
+        {"blanks", repeat("1 22 333 4444 55555 ", 4096)},
+        {"lines", repeat("1\n22\n4444\n1000000000\n", 4096)},
+        {"tabs", repeat("12\t3\t\t456\t", 4096)},
+        {"signed", repeat("-12 +34 -5 +6789 -2147483648\n", 4096)},
+        {"one a line", repeat("1\n", 4096)},
+        {"longest runs", runs},
+    };
+}
+
+// The path itself reads the blocks of such text, but for a value here and
+// there that the general reader takes where a block must not be taken
+// whole (a sign at its end), up to the last blocks before the end of what
+// was read in. Were a path to take none, the general reader would read
+// them all right, slowly, and no other test here would tell.
+TEST_P(ReadWholesBy, TakeTheBlocksOfPlainNumbersThemselves)
+{
+    for (const Filler& filler : fillers_for(GetParam())) {
+        WholeReading expected = whole_reference(filler.text);
+        ChunkedSource source{filler.text, 1 << 20};
+        Input in(ChunkedSource::read, &source);
+        in.more();
+        std::vector<std::int32_t> values(expected.values.size() + 100); // more than there are
+        std::size_t by_path = 0, by_general = 0;
+        while (in.limit() - in.cursor() >= 3 * 64) {
+            std::size_t got = by_path + by_general;
+            by_path += GetParam().read(in, values.data() + got, values.size() - got);
+            if (in.limit() - in.cursor() >= 3 * 64 && read_whole(in, values[by_path + by_general]) == ReadStatus::ok)
+                ++by_general;
+        }
+        EXPECT_GE(by_path, 9 * (by_path + by_general) / 10)
+            << filler.name << ": the general reader took " << by_general << " values, the path " << by_path;
+        values.resize(by_path + by_general);
+        EXPECT_EQ(values, std::vector<std::int32_t>(expected.values.begin(),
+                                                    expected.values.begin() + static_cast<long>(values.size())))
+            << filler.name;
+    }
+}
+
+// Every byte value at each of 64 places amid plain numbers that the path
+// takes whole, so that each place of a block meets each byte: anything
+// but a digit, white space or a sign before a digit must end the reading
+// where a plain reading ends.
 TEST_P(ReadWholesBy, StopAtAnyOddByteInABlockOfPlainNumbers)
+{
+    for (const Filler& filler : fillers_for(GetParam())) {
+        std::string plain = filler.text.substr(0, 448);
+        constexpr std::size_t window = 192;
+        for (int byte = 0; byte < 256; ++byte) {
+            for (std::size_t at = window; at < window + 64; ++at) {
+                std::string text = plain;
+                text[at] = static_cast<char>(byte);
+                WholeReading expected = whole_reference(text);
+                ChunkedSource source{text, 1 << 20};
+                Input in(ChunkedSource::read, &source);
+                in.more();
+                std::vector<std::int32_t> values(plain.size()); // more than there are: the blocks run on to the byte
+                std::size_t got;
+                ReadStatus status = read(in, values.data(), values.size(), got);
+                values.resize(got);
+                std::string where =
+                    std::string(filler.name) + ", byte " + std::to_string(byte) + " at " + std::to_string(at);
+                ASSERT_EQ(status, expected.stop) << where;
+                ASSERT_EQ(values, expected.values) << where;
+                ASSERT_EQ(source.unread(in), text.substr(expected.stop_at)) << where;
+            }
+        }
+    }
+}
+
+// A sign must be followed by a digit at once. Here every other sign of
+// the block comes before a number of two digits or more, so that only a
+// look at the very next byte tells the lone sign, before a blank and a
+// digit, from them.
+TEST_P(ReadWholesBy, StopAtALoneSignBeforeABlankAndADigit)
 {
     std::string plain;
     while (plain.size() < 448)
-        plain += "7 12  -3 456\t+8  90 1 -23 4 5678\n";
-    plain.resize(448);
-    constexpr std::size_t window = 192;
-    for (int byte = 0; byte < 256; ++byte) {
-        for (std::size_t at = window; at < window + 64; ++at) {
-            std::string text = plain;
-            text[at] = static_cast<char>(byte);
-            WholeReading expected = whole_reference(text);
-            ChunkedSource source{text, 1 << 20};
-            Input in(ChunkedSource::read, &source);
-            in.more();
-            std::vector<std::int32_t> values(plain.size()); // more than there are: the blocks run on to the byte
-            std::size_t got;
-            ReadStatus status = read(in, values.data(), values.size(), got);
-            values.resize(got);
-            ASSERT_EQ(status, expected.stop) << "byte " << byte << " at " << at;
-            ASSERT_EQ(values, expected.values) << "byte " << byte << " at " << at;
-            ASSERT_EQ(source.unread(in), text.substr(expected.stop_at)) << "byte " << byte << " at " << at;
-        }
+        plain += "-12 +34 -567 89 ";
+    for (std::size_t at = 192; at < 192 + 64; ++at) {
+        std::string text = plain;
+        text.insert(at, "- 9 ");
+        WholeReading expected = whole_reference(text);
+        ChunkedSource source{text, 1 << 20};
+        Input in(ChunkedSource::read, &source);
+        in.more();
+        std::vector<std::int32_t> values(text.size());
+        std::size_t got;
+        ReadStatus status = read(in, values.data(), values.size(), got);
+        values.resize(got);
+        ASSERT_EQ(status, ReadStatus::invalid) << "at " << at;
+        ASSERT_EQ(values, expected.values) << "at " << at;
+        ASSERT_EQ(source.unread(in), text.substr(expected.stop_at)) << "at " << at;
+    }
+}
+
+// A read that fails right after the last digits is a read error.
+TEST_P(ReadWholesBy, ReportAReadErrorRightAfterTheDigits)
+{
+    std::string text;
+    for (int i = 1; i <= 200; ++i)
+        text += std::to_string(i) + (i % 10 ? " " : "\n");
+    text += "45";
+    for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{61}}) {
+        ChunkedSource source{.text = text, .chunk = chunk, .fails_at_end = EIO};
+        Input in(ChunkedSource::read, &source);
+        std::vector<std::int32_t> values(201);
+        std::size_t got;
+        EXPECT_EQ(read(in, values.data(), values.size(), got), ReadStatus::failed) << "chunk " << chunk;
+        EXPECT_EQ(got, 200u) << "chunk " << chunk;
     }
 }
 

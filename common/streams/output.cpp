@@ -6,7 +6,18 @@
 #include <charconv>
 #include <cstring>
 
-Output::Output(int fd) : fd_(fd), immediate_(sys_isatty(fd)) {}
+namespace {
+
+long write_fd(void* context, const char* data, std::size_t size)
+{
+    return sys_write(*static_cast<int*>(context), data, size);
+}
+
+} // namespace
+
+Output::Output(int fd) : Output(write_fd, &fd_, sys_isatty(fd)) { fd_ = fd; }
+
+Output::Output(Sink sink, void* context, bool immediate) : sink_(sink), context_(context), immediate_(immediate) {}
 
 void Output::print(std::string_view text)
 {
@@ -42,7 +53,7 @@ void Output::write_out(const char* data, std::size_t size)
     // After a failed write nothing more is tried: the output is already
     // incomplete, and the first error is the one to report.
     while (size != 0 && error_ == 0) {
-        long n = sys_write(fd_, data, size);
+        long n = sink_(context_, data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

@@ -7,7 +7,13 @@
 // buffer, written when that fills and at the end.
 class Output {
 public:
+    // Writes at most `size` bytes of `data`: the count written, which may
+    // be fewer, or -1 on an error (with errno set).
+    using Sink = long (*)(void* context, const char* data, std::size_t size);
+
+    // Writes to the descriptor, each print at once if it is a terminal.
     explicit Output(int fd = 1);
+    Output(Sink sink, void* context, bool immediate);
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
@@ -22,7 +28,9 @@ public:
 private:
     void write_out(const char* data, std::size_t size);
 
-    int fd_;
+    Sink sink_;
+    void* context_;
+    int fd_ = -1;
     bool immediate_;
     int error_ = 0;
     std::size_t used_ = 0;
