@@ -11,6 +11,20 @@ endfunction()
 
 include(InstallGzipped)
 
+# What goes into the programs throws nothing and asks no type its name:
+# built without exceptions and run-time type information, it needs
+# nothing of the C++ runtime (whose unwinder, demangler and string code
+# would be most of each program), only the C library.
+function(lean_code target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /EHs-c- /GR-)
+  else()
+    # And each function and datum in a section of its own, so that the
+    # link keeps only those that a program uses (program_linking).
+    target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections)
+  endif()
+endfunction()
+
 # One console program: <name>/main.cpp, and any further SOURCES of its
 # own, over the LIBRARIES of common/ that it uses; installed with its man
 # page, <name>.1 (on Windows, where there is no man, its package has a
@@ -20,6 +34,7 @@ function(console_program name)
   add_executable(${name} main.cpp ${program_SOURCES})
   target_link_libraries(${name} PRIVATE ${program_LIBRARIES})
   project_warnings(${name})
+  lean_code(${name})
   program_linking(${name})
   if(WIN32)
     install(TARGETS ${name} RUNTIME DESTINATION .) # beside README.txt, as Windows users expect

@@ -8,9 +8,12 @@
 # linker flags already choose (on or off) is not given again after them.
 #
 # The programs run once per calculation, so starting them is most of a
-# usual run: they link the C++ runtime statically (-static-libstdc++
-# -static-libgcc) and only what they call from it, and load nothing but
-# libc, as a C program does. libc stays shared, so that its security
+# usual run: they need nothing of the C++ runtime (ConsoleProgram's
+# lean_code) and link with --as-needed, so that they load nothing but
+# libc, as a C program does; the C++ and math libraries that the compiler
+# driver names are dropped. The compiler's helpers (a bit count that the
+# CPU lacks, in a build without optimisation) come from its static
+# libgcc, as in a C program, not from the shared one that C++ links first. libc stays shared, so that its security
 # updates reach them.
 #
 # Cross builds for other CPUs link everything statically (their
@@ -62,7 +65,6 @@ endif()
 # The link of one program: see above.
 function(program_linking target)
   if(LINUX_NATIVE_BUILD AND NOT BUILD_FUZZERS)
-    target_link_options(${target} PRIVATE $<${optimised}:-static-libstdc++> $<${optimised}:-static-libgcc>
-                        LINKER:--as-needed)
+    target_link_options(${target} PRIVATE -static-libgcc LINKER:--as-needed LINKER:--gc-sections)
   endif()
 endfunction()

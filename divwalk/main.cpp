@@ -3,11 +3,11 @@
 #include "odd_divisors.hpp"
 #include "reading/read_whole.hpp"
 #include "reading/was_read.hpp"
+#include "streams/decimal.hpp"
 #include "streams/diagnostics.hpp"
 #include "streams/input.hpp"
 #include "streams/output.hpp"
 
-#include <charconv>
 #include <cstdint>
 
 int main()
@@ -22,8 +22,8 @@ int main()
 
     OddDivisors divisors(number);
     for (std::uint32_t divisor : divisors) {
-        char text[16];
-        char* end = std::to_chars(text, text + sizeof text, divisor).ptr;
+        char text[decimal_size + 1];
+        char* end = put_decimal(text, divisor);
         *end++ = ',';
         out.print({text, static_cast<std::size_t>(end - text)}); // one print per divisor, as "%d,"
     }

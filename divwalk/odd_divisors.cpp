@@ -28,7 +28,10 @@ OddDivisors::OddDivisors(std::int32_t number)
     if (rest > 1)
         take_prime(rest, rest);
 
-    std::sort(divisors_, divisors_ + count_);
+    // A heap sort, not std::sort: LLVM's C++ library has std::sort of
+    // unsigned numbers in its shared library, which divwalk would then load.
+    std::make_heap(divisors_, divisors_ + count_);
+    std::sort_heap(divisors_, divisors_ + count_);
     // Drop 1, and the number itself where it is odd.
     std::uint32_t* last = divisors_ + count_;
     if (last[-1] == n)

@@ -11,18 +11,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 
 namespace {
 
 // Says why value `index` of `count` could not be read.
 void report_value(ReadStatus status, const Input& in, std::int64_t index, std::int32_t count)
 {
-    std::string of_count = " of " + std::to_string(count);
     if (status == ReadStatus::ended)
-        complain("the input ended after ", std::to_string(index - 1) + of_count, " values");
+        complain("the input ended after ", Words() << index - 1 << " of " << count, " values");
     else
-        was_read(status, in, "value " + std::to_string(index) + of_count, "a whole number");
+        was_read(status, in, Words() << "value " << index << " of " << count, "a whole number");
 }
 
 } // namespace

@@ -73,6 +73,24 @@ TEST(Output, ArrivesWholeOnceAndInOrderThroughWritesTakenInPart)
     }
 }
 
+TEST(Output, PrintsWholeNumbersAsPercentD)
+{
+    struct Case {
+        long long number;
+        std::string text;
+    };
+    for (const Case& c :
+         {Case{0, "0"}, Case{7, "7"}, Case{-1, "-1"}, Case{10, "10"}, Case{-2147483648LL, "-2147483648"},
+          Case{4294967295LL, "4294967295"}, Case{9223372036854775807LL, "9223372036854775807"},
+          Case{-9223372036854775807LL - 1, "-9223372036854775808"}}) {
+        PartialSink sink{.most = 1 << 20};
+        Output out(PartialSink::write, &sink, false);
+        out.print(c.number);
+        EXPECT_TRUE(out.flush());
+        EXPECT_EQ(sink.got, c.text);
+    }
+}
+
 TEST(Output, StopsAtAFailedWriteAndSaysWhy)
 {
     auto failing = [](void*, const char*, std::size_t) -> long {

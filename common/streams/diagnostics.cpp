@@ -1,8 +1,24 @@
 #include "streams/diagnostics.hpp"
 
+#include "streams/decimal.hpp"
 #include "streams/sysio.hpp"
 
 #include <cstring>
+
+Words& Words::operator<<(std::string_view text)
+{
+    std::size_t n = text.size() < sizeof buffer_ - size_ ? text.size() : sizeof buffer_ - size_;
+    if (n != 0)
+        std::memcpy(buffer_ + size_, text.data(), n);
+    size_ += n;
+    return *this;
+}
+
+Words& Words::operator<<(long long number)
+{
+    char digits[decimal_size];
+    return *this << std::string_view(digits, static_cast<std::size_t>(put_decimal(digits, number) - digits));
+}
 
 std::string_view program_name = "program";
 

@@ -1,7 +1,21 @@
 #pragma once
 #include "streams/output.hpp"
 
+#include <cstddef>
 #include <string_view>
+
+// A short part of a message, of texts and whole numbers, built in place
+// without the heap: "value 3 of 5". What does not fit is cut off.
+class Words {
+public:
+    Words& operator<<(std::string_view text);
+    Words& operator<<(long long number); // as "%d" prints it
+    operator std::string_view() const { return {buffer_, size_}; }
+
+private:
+    char buffer_[96];
+    std::size_t size_ = 0;
+};
 
 // The program's name, which begins every message on standard error.
 extern std::string_view program_name;

@@ -1,9 +1,9 @@
 #include "streams/output.hpp"
 
+#include "streams/decimal.hpp"
 #include "streams/sysio.hpp"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 namespace {
@@ -36,9 +36,8 @@ void Output::print(std::string_view text)
 
 void Output::print(long long number)
 {
-    char text[24];
-    auto end = std::to_chars(text, text + sizeof text, number).ptr;
-    print(std::string_view(text, static_cast<std::size_t>(end - text)));
+    char text[decimal_size];
+    print(std::string_view(text, static_cast<std::size_t>(put_decimal(text, number) - text)));
 }
 
 bool Output::flush()

@@ -2,6 +2,8 @@
 
 #include "reading/blocks/cpu_paths.hpp"
 
+#include <atomic>
+
 #if defined(HAVE_AVX2_PATH) || (defined(__i386__) && !defined(__SSE2__))
 #include <cpuid.h>
 #endif
@@ -71,6 +73,14 @@ std::span<const BlockPath> block_paths() { return paths; }
 
 BlockReader fastest_block_reader()
 {
-    static const BlockReader fastest = pick_fastest();
-    return fastest;
+    // Picked at the first call. Not a static initialised by a call, whose
+    // guard is the C++ runtime's; two threads that raced here would only
+    // both ask the CPU, and pick the same.
+    static std::atomic<BlockReader> fastest{nullptr};
+    BlockReader reader = fastest.load(std::memory_order_relaxed);
+    if (reader == nullptr) {
+        reader = pick_fastest();
+        fastest.store(reader, std::memory_order_relaxed);
+    }
+    return reader;
 }
