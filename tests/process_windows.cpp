@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 #include <windows.h>
+#include <winioctl.h>
 
 namespace {
 
@@ -57,6 +58,10 @@ std::string text_mode(std::string text)
 void write_at(const std::string& file, long long offset, const std::string& text)
 {
     HANDLE h = open_inherited(file, true);
+    // Sparse, so that NTFS does not write the gigabytes of the hole (Wine
+    // may refuse the request; its files on Linux are sparse anyway).
+    DWORD returned = 0;
+    (void)DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
     LARGE_INTEGER to;
     to.QuadPart = offset;
     DWORD written = 0;
