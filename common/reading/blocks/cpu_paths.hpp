@@ -18,6 +18,11 @@
 #define HAVE_AVX2_PATH 1
 #endif
 
+// Where the build does not assume SSE2, cpuid is asked for it.
+#if defined(HAVE_SSE2_PATH) && defined(__i386__) && !defined(__SSE2__)
+#define ASK_FOR_SSE2 1
+#endif
+
 // The functions of the block headers that those paths call are inlined
 // into every caller, so that no out-of-line copy of one is made in a file
 // compiled for more instructions: the linker keeps one copy of an inline

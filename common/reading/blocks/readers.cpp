@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#if defined(HAVE_AVX2_PATH) || (defined(__i386__) && !defined(__SSE2__))
+#if defined(HAVE_AVX2_PATH) || defined(ASK_FOR_SSE2)
 #include <cpuid.h>
 #endif
 
@@ -12,7 +12,7 @@ namespace {
 
 bool always() { return true; }
 
-#if defined(__i386__) && !defined(__SSE2__)
+#if defined(ASK_FOR_SSE2)
 // A 32-bit x86 CPU may lack SSE2 (the Pentium III and older): the build
 // does not assume it, so cpuid is asked.
 bool has_sse2()
