@@ -8,7 +8,7 @@
 Words& Words::operator<<(std::string_view text)
 {
     std::size_t n = text.size() < sizeof buffer_ - size_ ? text.size() : sizeof buffer_ - size_;
-    if (n != 0)
+    if (n != 0) // an empty text's data() may be null, which memcpy must not be given
         std::memcpy(buffer_ + size_, text.data(), n);
     size_ += n;
     return *this;
@@ -24,17 +24,11 @@ std::string_view program_name = "program";
 
 void complain(std::string_view what, std::string_view more, std::string_view rest)
 {
-    char line[512];
-    std::size_t n = 0;
-    for (std::string_view part : {program_name, std::string_view(": "), what, more, rest, std::string_view("\n")}) {
-        if (part.empty())
-            continue; // its data() may be null, which memcpy must not be given
-        std::size_t k = part.size() < sizeof line - n ? part.size() : sizeof line - n;
-        std::memcpy(line + n, part.data(), k);
-        n += k;
-    }
+    Words line;
+    line << program_name << ": " << what << more << rest << "\n";
     // One write, so that the line is not split by other output.
-    (void)sys_write(2, line, n);
+    std::string_view text = line;
+    (void)sys_write(2, text.data(), text.size());
 }
 
 int finish(Output& out, int status)

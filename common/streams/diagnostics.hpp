@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
-// A short part of a message, of texts and whole numbers, built in place
-// without the heap: "value 3 of 5". What does not fit is cut off.
+// A message or a part of one, of texts and whole numbers, built in place
+// without the heap: "value 3 of 5". What does not fit in a line of 512
+// characters is cut off.
 class Words {
 public:
     Words& operator<<(std::string_view text);
@@ -13,7 +14,7 @@ public:
     operator std::string_view() const { return {buffer_, size_}; }
 
 private:
-    char buffer_[96];
+    char buffer_[512];
     std::size_t size_ = 0;
 };
 
