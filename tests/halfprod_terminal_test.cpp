@@ -161,9 +161,6 @@ bool ends_by_itself(Pty& pty)
     return !pty.still_running();
 }
 
-// What /proc says the process is waiting in ("" where it cannot be read).
-std::string waiting_in(int pid) { return contents("/proc/" + std::to_string(pid) + "/wchan"); }
-
 TEST(HalfprodSignals, EndsByASignalThatItWasStartedWithBlocked)
 {
     Pty pty;
@@ -219,12 +216,11 @@ TEST(HalfprodSignals, LeaveTheOldHandlersAfterTheWait)
     pty.wait_until_raw();
     pty.type("k");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waiting_in(pty.pid).find("pipe_write") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    while (pty.sleeping_in().find("pipe_write") == std::string::npos && std::chrono::steady_clock::now() < deadline)
         usleep(2000);
-    if (waiting_in(pty.pid).find("pipe_write") == std::string::npos) {
+    if (std::string in = pty.sleeping_in(); in.find("pipe_write") == std::string::npos) {
         close(p[0]);
-        GTEST_SKIP() << "/proc does not say that the program waits in its write (it says \"" << waiting_in(pty.pid)
-                     << "\")";
+        GTEST_SKIP() << "/proc does not say that the program waits in its write (it says \"" << in << "\")";
     }
     pty.terminate(SIGTERM);
     char buffer[65536]; // read to the end, which lets a program that caught the signal finish its write
@@ -241,7 +237,10 @@ TEST(HalfprodSignals, EndWithStatus128PlusTheSignalWhereRaisingItDoesNotEndIt)
     if (programs_run_emulated())
         GTEST_SKIP() << "qemu-user as the first process of a namespace waits for the signal forever";
     const std::vector<std::string> unshare = {"/usr/bin/unshare", "--user", "--map-root-user", "--pid", "--fork"};
-    if (std::system("/usr/bin/unshare --user --map-root-user --pid --fork true >/dev/null 2>&1") != 0)
+    std::string try_it;
+    for (const std::string& word : unshare)
+        try_it += word + " ";
+    if (std::system((try_it + "true >/dev/null 2>&1").c_str()) != 0)
         GTEST_SKIP() << "no user and PID namespaces here";
     Pty pty;
     std::string input = "3 4";

@@ -106,7 +106,7 @@ TEST(Output, StopsAtAFailedWriteAndSaysWhy)
 #ifndef _WIN32
 std::string drain(int fd)
 {
-    std::string got{};
+    std::string got;
     char buffer[65536];
     long n;
     while ((n = read(fd, buffer, sizeof buffer)) > 0)

@@ -89,6 +89,7 @@ public:
     void wait_until_raw();         // until the program has switched the mode
     void wait_until_input_taken(); // until what was typed has been read
     void wait_until_reading();     // and the program sleeps in its next read of the terminal
+    std::string sleeping_in();     // where /proc says the program sleeps ("" where it cannot tell)
     bool still_running();
     void hang_up(); // closes the master side, as a closed terminal window does
     // Waits for the program to end, then reads the screen to its end:

@@ -332,20 +332,24 @@ void Pty::wait_until_reading()
     // waits in wait_woken (n_tty_read in older kernels). Without /proc the
     // queue is all there is to go by.
     auto deadline = std::chrono::steady_clock::now() + screen_deadline;
-    std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
     while (std::chrono::steady_clock::now() < deadline) {
-        int fd = open(wchan.c_str(), O_RDONLY);
-        if (fd < 0)
-            return;
-        char where[64] = {};
-        long n = ::read(fd, where, sizeof where - 1);
-        close(fd);
-        std::string in(where, static_cast<std::size_t>(n > 0 ? n : 0));
-        if (in.find("wait_woken") != std::string::npos || in.find("n_tty_read") != std::string::npos)
+        std::string in = sleeping_in();
+        if (in.empty() || in.find("wait_woken") != std::string::npos || in.find("n_tty_read") != std::string::npos)
             return;
         usleep(2000);
     }
     throw std::runtime_error("the program never went back to reading the terminal");
+}
+
+std::string Pty::sleeping_in()
+{
+    int fd = open(("/proc/" + std::to_string(pid) + "/wchan").c_str(), O_RDONLY);
+    if (fd < 0)
+        return "";
+    char where[64];
+    long n = ::read(fd, where, sizeof where);
+    close(fd);
+    return std::string(where, static_cast<std::size_t>(n > 0 ? n : 0));
 }
 
 bool Pty::still_running()

@@ -79,6 +79,31 @@ protected:
     {
         return read_wholes_by(GetParam().read, in, values, wanted, got);
     }
+
+    // Reads all of `text`, in the buffer at once so that its blocks are
+    // read whole, as a plain reading does: the same values, the same stop
+    // and the same text left.
+    testing::AssertionResult reads_as_plainly(const std::string& text)
+    {
+        WholeReading expected = whole_reference(text);
+        ChunkedSource source{text, 1 << 20};
+        Input in(ChunkedSource::read, &source);
+        in.more();
+        std::vector<std::int32_t> values(text.size()); // more than there are: the blocks run on to the stop
+        std::size_t got;
+        ReadStatus status = read(in, values.data(), values.size(), got);
+        values.resize(got);
+        if (status != expected.stop)
+            return testing::AssertionFailure()
+                   << "stopped with " << static_cast<int>(status) << ", not " << static_cast<int>(expected.stop);
+        if (values != expected.values)
+            return testing::AssertionFailure() << "read " << got << " values, not the " << expected.values.size()
+                                               << " of a plain reading, or others";
+        if (source.unread(in) != text.substr(expected.stop_at))
+            return testing::AssertionFailure() << "left \"" << source.unread(in).substr(0, 40) << "\", not \""
+                                               << text.substr(expected.stop_at, 40) << '"';
+        return testing::AssertionSuccess();
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, ReadWholesBy, testing::ValuesIn(block_paths().begin(), block_paths().end()),
@@ -215,11 +240,13 @@ TEST_P(ReadWholesBy, TakeTheBlocksOfPlainNumbersThemselves)
         in.more();
         std::vector<std::int32_t> values(expected.values.size() + 100); // more than there are
         std::size_t by_path = 0, by_general = 0;
-        while (in.limit() - in.cursor() >= 3 * 64) {
+        for (;;) {
             std::size_t got = by_path + by_general;
             by_path += GetParam().read(in, values.data() + got, values.size() - got);
-            if (in.limit() - in.cursor() >= 3 * 64 && read_whole(in, values[by_path + by_general]) == ReadStatus::ok)
-                ++by_general;
+            if (in.limit() - in.cursor() < 3 * 64)
+                break;
+            ASSERT_EQ(read_whole(in, values[by_path + by_general]), ReadStatus::ok) << filler.name;
+            ++by_general;
         }
         EXPECT_GE(by_path, 9 * (by_path + by_general) / 10)
             << filler.name << ": the general reader took " << by_general << " values, the path " << by_path;
@@ -243,19 +270,7 @@ TEST_P(ReadWholesBy, StopAtAnyOddByteInABlockOfPlainNumbers)
             for (std::size_t at = window; at < window + 64; ++at) {
                 std::string text = plain;
                 text[at] = static_cast<char>(byte);
-                WholeReading expected = whole_reference(text);
-                ChunkedSource source{text, 1 << 20};
-                Input in(ChunkedSource::read, &source);
-                in.more();
-                std::vector<std::int32_t> values(plain.size()); // more than there are: the blocks run on to the byte
-                std::size_t got;
-                ReadStatus status = read(in, values.data(), values.size(), got);
-                values.resize(got);
-                std::string where =
-                    std::string(filler.name) + ", byte " + std::to_string(byte) + " at " + std::to_string(at);
-                ASSERT_EQ(status, expected.stop) << where;
-                ASSERT_EQ(values, expected.values) << where;
-                ASSERT_EQ(source.unread(in), text.substr(expected.stop_at)) << where;
+                ASSERT_TRUE(reads_as_plainly(text)) << filler.name << ", byte " << byte << " at " << at;
             }
         }
     }
@@ -273,17 +288,8 @@ TEST_P(ReadWholesBy, StopAtALoneSignBeforeABlankAndADigit)
     for (std::size_t at = 192; at < 192 + 64; ++at) {
         std::string text = plain;
         text.insert(at, "- 9 ");
-        WholeReading expected = whole_reference(text);
-        ChunkedSource source{text, 1 << 20};
-        Input in(ChunkedSource::read, &source);
-        in.more();
-        std::vector<std::int32_t> values(text.size());
-        std::size_t got;
-        ReadStatus status = read(in, values.data(), values.size(), got);
-        values.resize(got);
-        ASSERT_EQ(status, ReadStatus::invalid) << "at " << at;
-        ASSERT_EQ(values, expected.values) << "at " << at;
-        ASSERT_EQ(source.unread(in), text.substr(expected.stop_at)) << "at " << at;
+        ASSERT_EQ(whole_reference(text).stop, ReadStatus::invalid) << "at " << at; // at the lone sign
+        ASSERT_TRUE(reads_as_plainly(text)) << "at " << at;
     }
 }
 
