@@ -283,11 +283,13 @@ int main(int argc, char** argv)
             {"scanf loop", {argv[3]}, true},
             {"fread blocks, digits by hand", {argv[4]}, true},
         };
-        std::vector<std::string> labels;
-        for (const std::string& other : others)
-            labels.push_back("tallymean, " + other.substr(0, other.find('=')) + " build");
-        for (std::size_t i = 0; i < others.size(); ++i)
-            contenders.push_back({labels[i].c_str(), {others[i].substr(others[i].find('=') + 1)}, true});
+        std::vector<std::string> labels; // the contenders' names point into it: no reallocation
+        labels.reserve(others.size());
+        for (const std::string& other : others) {
+            std::size_t equals = other.find('=');
+            labels.push_back("tallymean, " + other.substr(0, equals) + " build");
+            contenders.push_back({labels.back().c_str(), {other.substr(equals + 1)}, true});
+        }
         contenders.push_back({"wc -l (one pass, no parsing)", {"wc", "-l"}, false});
         same &= line_up("from a file", contenders, input, Feed::file, 9);
         contenders.back().name = "cat | wc -l";

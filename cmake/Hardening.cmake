@@ -13,8 +13,8 @@
 # libc, as a C program does; the C++ and math libraries that the compiler
 # driver names are dropped. The compiler's helpers (a bit count that the
 # CPU lacks, in a build without optimisation) come from its static
-# libgcc, as in a C program, not from the shared one that C++ links first. libc stays shared, so that its security
-# updates reach them.
+# libgcc, as in a C program, not from the shared one that C++ links
+# first. libc stays shared, so that its security updates reach them.
 #
 # Cross builds for other CPUs link everything statically (their
 # toolchain files) and the Windows builds are left as they are.
