@@ -1,8 +1,8 @@
 // divwalk: reads a whole number, lists its odd divisors between 2 and the
 // number, each followed by a comma, then how many there were.
 #include "odd_divisors.hpp"
+#include "reading/complain_if_unread.hpp"
 #include "reading/read_whole.hpp"
-#include "reading/was_read.hpp"
 #include "streams/decimal.hpp"
 #include "streams/diagnostics.hpp"
 #include "streams/input.hpp"
@@ -17,7 +17,7 @@ int main()
     Output out;
 
     std::int32_t number;
-    if (!was_read(read_whole(in, number), in, "the number", "a whole number"))
+    if (complain_if_unread(read_whole(in, number), in, "the number", "a whole number"))
         return finish(out, 1);
 
     OddDivisors divisors(number);

@@ -1,8 +1,8 @@
 // halfprod: reads a triangle's base and height, prints its area as
 // fixed-point text, then waits for a key press at the console.
 #include "console/key_wait.hpp"
+#include "reading/complain_if_unread.hpp"
 #include "reading/read_single.hpp"
-#include "reading/was_read.hpp"
 #include "streams/diagnostics.hpp"
 #include "streams/input.hpp"
 #include "streams/output.hpp"
@@ -17,9 +17,9 @@ int main()
     Output out;
 
     float base, height;
-    bool read = was_read(read_single(in, base), in, "the base", "a number") &&
-                was_read(read_single(in, height), in, "the height", "a number");
-    if (read) {
+    bool unread = complain_if_unread(read_single(in, base), in, "the base", "a number") ||
+                  complain_if_unread(read_single(in, height), in, "the height", "a number");
+    if (!unread) {
         // Exact: a product of two floats fits a double, and so does its half.
         double area = double{base} * double{height} / 2;
         // Infinity times zero is the indefinite value, whatever NaN the CPU makes.
@@ -31,7 +31,7 @@ int main()
     in.give_back();
     // The console window stays readable after an error too.
     int signal = wait_for_key();
-    int status = finish(out, read ? 0 : 1);
+    int status = finish(out, unread ? 1 : 0);
     if (signal != 0)
         end_by_signal(signal);
     return status;

@@ -1,7 +1,7 @@
 // pursecheck: reads an amount as two whole numbers, the first counted in
 // hundreds, and says whether it reaches the price of the Mobile.
+#include "reading/complain_if_unread.hpp"
 #include "reading/read_whole.hpp"
-#include "reading/was_read.hpp"
 #include "streams/diagnostics.hpp"
 #include "streams/input.hpp"
 #include "streams/output.hpp"
@@ -15,8 +15,8 @@ int main()
     Output out;
 
     std::int32_t hundreds, units;
-    if (!was_read(read_whole(in, hundreds), in, "the first number", "a whole number") ||
-        !was_read(read_whole(in, units), in, "the second number", "a whole number"))
+    if (complain_if_unread(read_whole(in, hundreds), in, "the first number", "a whole number") ||
+        complain_if_unread(read_whole(in, units), in, "the second number", "a whole number"))
         return finish(out, 1);
 
     constexpr std::int64_t price = 10000;

@@ -1,8 +1,8 @@
 // tallymean: reads a count and that many whole numbers, prints their
 // average as fixed-point text.
+#include "reading/complain_if_unread.hpp"
 #include "reading/read_whole.hpp"
 #include "reading/read_wholes.hpp"
-#include "reading/was_read.hpp"
 #include "streams/diagnostics.hpp"
 #include "streams/input.hpp"
 #include "streams/output.hpp"
@@ -20,7 +20,7 @@ void report_value(ReadStatus status, const Input& in, std::int64_t index, std::i
     if (status == ReadStatus::ended)
         complain("the input ended after ", Words() << index - 1 << " of " << count, " values");
     else
-        was_read(status, in, Words() << "value " << index << " of " << count, "a whole number");
+        (void)complain_if_unread(status, in, Words() << "value " << index << " of " << count, "a whole number");
 }
 
 } // namespace
@@ -32,7 +32,7 @@ int main()
     Output out;
 
     std::int32_t count;
-    if (!was_read(read_whole(in, count), in, "the count", "a whole number"))
+    if (complain_if_unread(read_whole(in, count), in, "the count", "a whole number"))
         return finish(out, 1);
 
     std::int64_t total = 0; // exact: 2^31 values of 32 bits fit in 63 bits

@@ -1,5 +1,6 @@
 #include "reading/read_single.hpp"
 
+#include "reading/blocks/syntax.hpp"
 #include "reading/space.hpp"
 
 #include <cstdlib>
@@ -33,7 +34,7 @@ NumberText number_text(Input& in)
     bool digits = false;
     auto digit_at = [&](std::size_t at) { return at < limit && is_digit(char_at(in, at)); };
 
-    if (char c = char_at(in, 0); c == '+' || c == '-')
+    if (is_sign(char_at(in, 0)))
         ++i;
     for (; digit_at(i); ++i)
         digits = true;
@@ -45,7 +46,7 @@ NumberText number_text(Input& in)
 
     if (char e = i < limit ? char_at(in, i) : '\0'; e == 'e' || e == 'E') {
         std::size_t j = i + 1;
-        if (char s = j < limit ? char_at(in, j) : '\0'; s == '+' || s == '-')
+        if (j < limit && is_sign(char_at(in, j)))
             ++j;
         if (!digit_at(j))
             return {j, i};

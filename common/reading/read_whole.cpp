@@ -7,7 +7,7 @@ ReadStatus read_whole_across_blocks(Input& in, std::int32_t& value)
 
     const char* p = in.cursor();
     bool negative = *p == '-';
-    if (*p == '-' || *p == '+') {
+    if (is_sign(*p)) {
         in.take(++p);
         if (p == in.limit() && !in.more())
             return in.error() ? ReadStatus::failed : ReadStatus::invalid;

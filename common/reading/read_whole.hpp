@@ -1,5 +1,6 @@
 #pragma once
 #include "reading/blocks/digit_run.hpp"
+#include "reading/blocks/syntax.hpp"
 #include "reading/read_status.hpp"
 #include "reading/space.hpp"
 #include "streams/input.hpp"
@@ -22,7 +23,7 @@ inline ReadStatus read_whole(Input& in, std::int32_t& value)
     const char* p = in.cursor();
     while (is_space(*p))
         ++p;
-    const char* q = p + (*p == '-' || *p == '+');
+    const char* q = p + is_sign(*p);
     if (is_digit(*q)) {
         // Unsigned arithmetic wraps modulo 2^32, which is the reading wanted.
         std::uint32_t magnitude = digit_run(q);

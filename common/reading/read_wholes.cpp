@@ -20,10 +20,9 @@ ReadStatus read_wholes_by(BlockReader read_blocks, Input& in, std::int32_t* valu
 
 ReadStatus read_wholes(Input& in, std::int32_t* values, std::size_t wanted, std::size_t& got)
 {
-    // A block is taken only while it cannot reach the last wanted value,
-    // so with this few wanted none is: the CPU is not asked for its
-    // fastest path, which costs more than such a reading (cpuid can take
-    // microseconds each time under a hypervisor).
+    // With this few wanted, a block reader takes a block or none: the CPU
+    // is not asked for its fastest path, which costs more than such a
+    // reading (cpuid can take microseconds each time under a hypervisor).
     BlockReader blocks = wanted > most_per_block ? fastest_block_reader() : read_blocks_plain;
     return read_wholes_by(blocks, in, values, wanted, got);
 }

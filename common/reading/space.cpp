@@ -1,5 +1,7 @@
 #include "reading/space.hpp"
 
+#include "reading/blocks/syntax.hpp"
+
 ReadStatus skip_space(Input& in)
 {
     for (;;) {

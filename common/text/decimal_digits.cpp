@@ -7,7 +7,7 @@
 namespace {
 
 // An unsigned big number in base 10^9, least significant limb first.
-// The largest needed is 2^53 * 5^1074 (the digits of the smallest
+// The largest needed is under 2^53 * 5^1074 (the digits of the smallest
 // doubles), 767 decimal digits: 86 limbs.
 class BigDecimal {
 public:
@@ -57,17 +57,18 @@ public:
         return n;
     }
 
-    static constexpr int max_digits = 96 * 9;
+    static constexpr int max_limbs = 86;
+    static constexpr int max_digits = max_limbs * 9;
 
 private:
     static constexpr std::uint32_t base = 1000000000;
-    std::uint32_t limbs_[96] = {};
+    std::uint32_t limbs_[max_limbs] = {};
     int size_ = 0;
 };
 
 } // namespace
 
-LeadingDigits leading_digits(double magnitude)
+SignificantDigits significant_digits(double magnitude)
 {
     std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
     int biased = static_cast<int>(bits >> 52 & 0x7ff);
@@ -89,7 +90,7 @@ LeadingDigits leading_digits(double magnitude)
 
     char all[BigDecimal::max_digits];
     int count = n.write(all);
-    LeadingDigits d;
+    SignificantDigits d;
     std::memset(d.digits, '0', sizeof d.digits);
     std::memcpy(d.digits, all, count < 18 ? count : 18);
     d.exponent = count - 1 - scale;

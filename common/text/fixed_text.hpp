@@ -14,12 +14,11 @@
 class FixedText {
 public:
     explicit FixedText(double value);
-    std::string_view text() const { return {begin_, length_}; }
+    std::string_view text() const { return {buffer_, length_}; }
 
 private:
     // The largest double has 309 integer digits; sign, point, decimals.
     char buffer_[1 + 309 + 1 + 6];
-    const char* begin_;
     std::size_t length_;
 };
 

@@ -8,8 +8,8 @@
 
 #ifdef HAVE_AVX2_PATH
 #include "reading/blocks/layout.hpp"
+#include "reading/blocks/walk.hpp"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <immintrin.h>
@@ -24,31 +24,29 @@ namespace {
 static_assert(Input::readable_before >= 15);
 
 // A block of up to 32 numbers, converted six at a time (each six writes
-// a seventh value, which the next six overwrite), writes no more than
+// two values more, which the next six overwrite), writes no more than
 // this many.
-constexpr std::size_t most_written = (most_per_block + 5) / 6 * 6 + 1;
-static_assert(most_written > most_per_block);
+constexpr std::size_t most_converted = (most_per_block + 5) / 6 * 6 + 2;
 
-// Loaded at [length], 16 bytes that keep the last `length` bytes of a
-// window (all of it from 16 on) and clear the bytes before them. A
-// window's length runs from 0 (the empty windows after the first) to at
-// most 80 (the 64 bytes of the block and up to 16 digits before it).
+// Loaded at [length], 16 bytes that take '0' from the last `length`
+// bytes of a window (all of it from 16 on) and all from the bytes before
+// them, which then count as 0. A window's length runs from 0 (the empty
+// windows after the first) to at most 80 (the 64 bytes of the block and
+// up to 16 digits before it).
 constexpr auto keep_last = [] {
     std::array<char, 16 + 80> bytes{};
-    for (std::size_t i = 16; i < bytes.size(); ++i)
-        bytes[i] = '\xff';
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = i < 16 ? '\xff' : '0';
     return bytes;
 }();
 
-// Entry [s] is all ones in value i where bit i of s is set, for six
-// values in two lanes of three and a value after each that is never
-// negative: the negative ones of a block's six values as join_six() lays
-// them out.
+// Entry [s] is all ones in value i where bit i of s is set: the negative
+// ones of six values, and two after them that are never negative.
 constexpr auto sign_rows = [] {
     std::array<std::array<std::int32_t, 8>, 64> rows{};
     for (int s = 0; s < 64; ++s)
         for (int i = 0; i < 6; ++i)
-            rows[s][i / 3 * 4 + i % 3] = -((s >> i) & 1);
+            rows[s][i] = -((s >> i) & 1);
     return rows;
 }();
 
@@ -147,62 +145,51 @@ AVX2 inline __m256i fours_of(Window w0, Window w1)
 {
     // White space and signs lie below '0' and count as 0; digit pairs come
     // to at most 99, so the pairwise sums never saturate.
-    __m256i digits =
-        _mm256_and_si256(_mm256_subs_epu8(two(w0.bytes, w1.bytes), _mm256_set1_epi8('0')), two(w0.keep, w1.keep));
+    __m256i digits = _mm256_subs_epu8(two(w0.bytes, w1.bytes), two(w0.keep, w1.keep));
     __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010a)); // 10 for the left digit, 1 for the right
     return _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));          // 100 for the left pair, 1 for the right
 }
 
-// Six numbers from the fours of 0 and 3, 1 and 4, and 2 and 5, signed
-// by the low six bits of `negative`, modulo 2^32, and a value after them
-// that is 0: the fours joined in eights, and the two eights of each
-// number joined. Each lane keeps its three numbers, so nothing crosses
-// lanes until the stores.
-AVX2 inline void join_six(__m256i fours03, __m256i fours14, __m256i fours25, std::uint64_t negative, std::int32_t* out)
+// Six numbers from the fours of 0 and 1, 2 and 3, and 4 and 5, signed
+// by the low six bits of `negative`, modulo 2^32, and two values after
+// them that are 0: the fours joined in eights, and the two eights of each
+// number joined, within lanes; then the lanes' numbers put in order.
+AVX2 inline void join_six(__m256i fours01, __m256i fours23, __m256i fours45, std::uint64_t negative, std::int32_t* out)
 {
     const __m256i ten_thousand_left = _mm256_set1_epi32(0x00012710);
-    // Lane 0: the eights of numbers 0 and 1, high then low; lane 1: of 3 and 4.
-    __m256i eights01 = _mm256_madd_epi16(_mm256_packs_epi32(fours03, fours14), ten_thousand_left);
-    // Lane 0: of number 2, then zeros; lane 1: of 5.
-    __m256i eights2 = _mm256_madd_epi16(_mm256_packs_epi32(fours25, _mm256_setzero_si256()), ten_thousand_left);
-    // Lane 0: numbers 0, 1, 2 and a zero; lane 1: 3, 4, 5 and a zero.
-    __m256 a = _mm256_castsi256_ps(eights01), b = _mm256_castsi256_ps(eights2);
+    // Lane 0: the eights of numbers 0 and 2, high then low; lane 1: of 1 and 3.
+    __m256i eights0123 = _mm256_madd_epi16(_mm256_packs_epi32(fours01, fours23), ten_thousand_left);
+    // Lane 0: of number 4, then zeros; lane 1: of 5.
+    __m256i eights45 = _mm256_madd_epi16(_mm256_packs_epi32(fours45, _mm256_setzero_si256()), ten_thousand_left);
+    // Lane 0: numbers 0, 2, 4 and a zero; lane 1: 1, 3, 5 and a zero.
+    __m256 a = _mm256_castsi256_ps(eights0123), b = _mm256_castsi256_ps(eights45);
     __m256i high = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
     __m256i low = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
     __m256i magnitude = _mm256_add_epi32(_mm256_mullo_epi32(high, _mm256_set1_epi32(100000000)), low);
+    magnitude = _mm256_permutevar8x32_epi32(magnitude, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     __m256i all_if_negative = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sign_rows[negative & 63].data()));
     __m256i value = _mm256_sub_epi32(_mm256_xor_si256(magnitude, all_if_negative), all_if_negative);
-    // The second lane's first value lands on the first lane's zero.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(value));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3), _mm256_extracti128_si256(value, 1));
-}
-
-// Whether a run of more than 16 digits lies in the block.
-inline bool has_long_run(std::uint64_t digit)
-{
-    std::uint64_t run = digit & (digit >> 1); // runs of 2
-    run &= run >> 2;                          // 4
-    run &= run >> 4;                          // 8
-    run &= run >> 8;                          // 16
-    return (run & (digit >> 16)) != 0;        // 17
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), value);
 }
 
 // Converts the numbers that end in a block, six at a time: a block of
 // numbers of nine or ten digits ends five or six, so this loop mostly runs
 // once and its branch is foreseen. The first number may have `extra`
 // digits before the block. The values after the block's own, from empty
-// windows, are written after them, up to most_written in all.
+// windows, are written after them, up to most_converted in all.
 AVX2 inline void convert_block(const char* p, std::uint64_t lasts, int extra, std::uint64_t negative, std::int32_t* out)
 {
     std::int64_t before = -extra - 1; // the last digit of the number before
     for (;;) {
         Window w0 = next_window(p, lasts, before);
         Window w1 = next_window(p, lasts, before);
+        __m256i fours01 = fours_of(w0, w1);
         Window w2 = next_window(p, lasts, before);
         Window w3 = next_window(p, lasts, before);
+        __m256i fours23 = fours_of(w2, w3);
         Window w4 = next_window(p, lasts, before);
         Window w5 = next_window(p, lasts, before);
-        join_six(fours_of(w0, w3), fours_of(w1, w4), fours_of(w2, w5), negative, out);
+        join_six(fours01, fours23, fours_of(w4, w5), negative, out);
         if (lasts == 0)
             return;
         negative >>= 6;
@@ -210,90 +197,23 @@ AVX2 inline void convert_block(const char* p, std::uint64_t lasts, int extra, st
     }
 }
 
-// What a block's numbers need to know of the block before: how many
-// digits of a number that runs into the block lie before it, and whether
-// that number is negative (also when only its sign lies before).
-struct Carry {
-    int digits = 0;
-    std::uint64_t minus = 0;
-};
+struct Avx2 {
+    static constexpr int longest_run = 16; // a window's digits
+    static constexpr std::size_t most_written = most_converted;
 
-// Where a taken block's numbers lie, for convert_block().
-struct BlockNumbers {
-    std::uint64_t lasts;    // the last digit of each number that ends in the block
-    std::uint64_t negative; // bit i: whether number i is negative
-    std::size_t count;
-    Carry carry; // for the block after
-};
+    AVX2 static bool classify(const char* p, ByteClasses& c) { return classify_avx2(p, c); }
 
-// Lays out the block of classes `c`, before the block of `next`. False if
-// the block must not be taken: a sign not followed by a digit, or a number
-// of more than 16 digits (a block all of digits among them).
-AVX2 inline bool numbers_of(const ByteClasses& c, const ByteClasses& next, Carry carry, BlockNumbers& b)
-{
-    std::uint64_t digit = c.digit;
-    if ((c.sign & ~(digit >> 1 | next.digit << 63)) != 0 || has_long_run(digit) ||
-        carry.digits + lowest_bit_or_64(~digit) > 16) // with the digits carried in, too long a run
-        return false;
-    std::uint64_t runs_on = digit >> 63 & next.digit & 1;
-    b.lasts = digit & ~(digit >> 1) & ~(runs_on << 63);
-    b.count = static_cast<std::size_t>(std::popcount(b.lasts));
-    // Past the block's count, the bits say whether the number that runs
-    // on is negative.
-    b.negative = gather_bits(c.minus << 1 | (digit & carry.minus), digit & ~(digit << 1));
-    b.carry.digits = std::countl_one(digit) & -static_cast<int>(runs_on);
-    b.carry.minus = c.minus >> (63 - b.carry.digits) & 1;
-    return true;
-}
+    AVX2 static std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out)
+    {
+        convert_block(p, b.lasts, carried, gather_bits(b.negative, b.lasts), out);
+        return out + std::popcount(b.lasts);
+    }
+};
 
 } // namespace
 
-// The blocks are taken 64 bytes apart, so that where one lies does not
-// wait on the one before: a number that runs from one block into the next
-// is converted with the block where it ends, from a window that reaches
-// back. Each block's classes are looked up a block ahead, to see whether
-// its last number runs on.
-AVX2 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t wanted)
+AVX2 BLOCK_READER std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t wanted)
 {
-    const char* const start = in.cursor();
-    const char* p = start;
-    if (in.limit() - p < 128)
-        return 0;
-    const char* const last_block = in.limit() - 128; // the last that has a block after it
-    std::int32_t* out = values;
-    std::int32_t* const out_end = values + wanted;
-    Carry carry; // none at the start: the reader begins outside a number
-    ByteClasses c, next;
-    BlockNumbers b;
-    if (!classify_avx2(p, c))
-        return 0;
-    // While a block's windows cannot reach the last wanted value, they
-    // are written in place.
-    while (out_end - out >= std::ptrdiff_t{most_written} && p <= last_block && classify_avx2(p + 64, next) &&
-           numbers_of(c, next, carry, b)) {
-        convert_block(p, b.lasts, carry.digits, b.negative, out);
-        out += b.count;
-        carry = b.carry;
-        p += 64;
-        c = next;
-    }
-    // Near it, into a scratch, and the block's own values copied; the last
-    // wanted value is read one by one.
-    std::int32_t near_end[most_written];
-    while (p <= last_block && classify_avx2(p + 64, next) && numbers_of(c, next, carry, b) &&
-           static_cast<std::size_t>(out_end - out) > b.count) {
-        convert_block(p, b.lasts, carry.digits, b.negative, near_end);
-        out = std::copy_n(near_end, b.count, out);
-        carry = b.carry;
-        p += 64;
-        c = next;
-    }
-    // The reading ends before the number that runs into block p, its sign
-    // included.
-    const char* end = p - carry.digits;
-    if (p != start && (end[-1] == '-' || end[-1] == '+'))
-        --end;
-    in.take(end);
-    return static_cast<std::size_t>(out - values);
+    return read_blocks_with<Avx2>(in, values, wanted);
 }
 #endif

@@ -49,6 +49,10 @@ BLOCK_INLINE ByteClasses classify_portable(const char* p)
     return c;
 }
 
+// Whether every byte is in some class: a block with one that is not is
+// not one of plain numbers.
+BLOCK_INLINE bool every_byte_classed(const ByteClasses& c) { return (c.digit | c.space | c.sign) == ~std::uint64_t{0}; }
+
 #ifdef HAVE_SSE2_PATH
 // The same from four 16-byte compares (sse2.cpp); only where the CPU has
 // SSE2.

@@ -1,14 +1,12 @@
 #pragma once
 // Which instruction-set paths this build holds: the one place that knows.
 //
-// Every x86 build holds the SSE2 and AVX2 paths, each compiled for its
-// instructions in a file of its own and taken only where cpuid says that
-// the CPU has them (readers.cpp). SSE2 is part of every x86-64 CPU, but
-// not of every 32-bit one: Debian's i386 compiler makes i686 code without
-// it, so there sse2.cpp alone is compiled with -msse2. The AVX2 functions
-// carry their target in an attribute. (GCC for 64-bit Windows does not
-// align the stack for a 32-byte register that it spills; that path keeps
-// its vectors in registers, and its tests run there under Wine.)
+// Every x86 build holds the SSE2 and AVX2 paths, each taken only where
+// cpuid says that the CPU has its instructions. Where the compiler may
+// not assume SSE2 (32-bit x86), sse2.cpp alone is compiled for it; the
+// AVX2 functions carry their target in an attribute. (GCC for 64-bit
+// Windows does not align the stack for a spilled 32-byte register: that
+// path keeps its vectors in registers.)
 #if defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2) ||                                                     \
     ((defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__))
 #define HAVE_SSE2_PATH 1
@@ -23,13 +21,20 @@
 #define ASK_FOR_SSE2 1
 #endif
 
-// The functions of the block headers that those paths call are inlined
-// into every caller, so that no out-of-line copy of one is made in a file
-// compiled for more instructions: the linker keeps one copy of an inline
-// function for the whole program, and that one could then run on a CPU
+// The block headers' functions are inlined into every caller: the linker
+// keeps one copy of an inline function for the whole program, and a copy
+// made in a file compiled for more instructions could then run on a CPU
 // that lacks them.
 #if defined(__GNUC__)
 #define BLOCK_INLINE [[gnu::always_inline]] inline
 #else
 #define BLOCK_INLINE inline
+#endif
+
+// A path's reader: the walk over the blocks and the path's functions
+// inlined into it, compiled for the reader's instructions.
+#if defined(__GNUC__)
+#define BLOCK_READER __attribute__((flatten))
+#else
+#define BLOCK_READER
 #endif

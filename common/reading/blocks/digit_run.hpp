@@ -14,10 +14,11 @@ constexpr std::uint32_t scale[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10
 // Eight bytes, the first in the low byte.
 BLOCK_INLINE std::uint64_t load(const char* p) { return load_first_low(p); }
 
-// How many of the eight bytes, from the first, are digits 0x30-0x39: a
-// digit's high nibble is 3, and still 3 after adding 6. A carry out of a
-// non-digit byte only disturbs the bytes after it, which do not count.
-BLOCK_INLINE int leading_digits(std::uint64_t bytes)
+// The length of the run of digits 0x30-0x39 that the eight bytes begin
+// with: a digit's high nibble is 3, and still 3 after adding 6. A carry
+// out of a non-digit byte only disturbs the bytes after it, which do not
+// count.
+BLOCK_INLINE int run_length(std::uint64_t bytes)
 {
     std::uint64_t not_digit =
         ((bytes & high_nibbles) ^ threes) | (((bytes + 0x0606060606060606) & high_nibbles) ^ threes);
@@ -55,18 +56,18 @@ BLOCK_INLINE std::uint32_t digit_run(const char*& p)
 {
     using namespace digit_run_detail;
     std::uint64_t first = load(p);
-    int count = leading_digits(first);
+    int count = run_length(first);
     if (count < 8) {
         p += count;
         return value_of(first, count);
     }
-    // Most whole numbers of 32 bits have 9 or 10 digits: one more word
-    // covers them without a loop.
+    // Most whole numbers of 32 bits have 9 or 10 digits: the loop's first
+    // word ends them.
     std::uint32_t value = value_of(first, 8);
     for (;;) {
         p += 8;
         std::uint64_t next = load(p);
-        count = leading_digits(next);
+        count = run_length(next);
         if (count == 0)
             return value;
         value = value * scale[count] + value_of(next, count);

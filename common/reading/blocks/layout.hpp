@@ -1,39 +1,92 @@
 #pragma once
+#include "reading/blocks/bits.hpp"
 #include "reading/blocks/byte_classes.hpp"
+#include "reading/blocks/cpu_paths.hpp"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
-// Where the numbers of one 64-byte block lie, from its byte classes.
-struct BlockLayout {
-    std::uint64_t firsts;   // the first digit of each number that ends in the block
-    std::uint64_t lasts;    // the last digit of each
-    std::uint64_t negative; // set at a first digit after a -
-    int next;               // where the next block begins: 64, or where a number that runs on begins
-};
+// What a block of plain numbers is, for every path: the rules that a
+// block must meet to be taken whole, and where its numbers lie. Blocks
+// are read 64 bytes apart; a number that runs from one block into the
+// next is the next block's, which reaches back for its first digits.
 
-// A block holds at most this many numbers, one digit and one space each.
+// A block holds at most this many numbers that end in it, one digit and
+// one space each.
 constexpr std::size_t most_per_block = 32;
 
-// Lays out a block that begins outside a number. False if a block reader
-// must not take it whole: it holds something other than digits, white
-// space and signs followed by a digit, or it is all one number.
-BLOCK_INLINE bool lay_out(const ByteClasses& c, BlockLayout& b)
+// A path's longest_run when it converts numbers of any length.
+constexpr int any_length = 1 << 30;
+
+// What a block's numbers need of the block before: how many digits of a
+// number that runs on into it lie before it, and whether that number is
+// negative (also when only its sign lies before).
+struct Carry {
+    int digits = 0;
+    std::uint64_t minus = 0;
+};
+
+// Where the numbers that end in a block lie.
+struct BlockNumbers {
+    std::uint64_t firsts;   // the first digit of each number that begins in it (bit 0 for one carried in)
+    std::uint64_t lasts;    // the last digit of each number that ends in it
+    std::uint64_t negative; // the last digits of the negative ones
+    Carry carry;            // for the block after
+};
+
+// The rules. A block reader refuses a block that holds
+//  1. a byte that is neither a digit, white space nor a sign: its path's
+//     classify() says so, as it finds the byte classes;
+//  2. a sign not followed at once by a digit: signs_begin_numbers();
+//  3. a run of digits longer than the path converts: runs_at_most().
+
+// For a sign at the block's end, the digit is the byte after the block.
+BLOCK_INLINE bool signs_begin_numbers(const ByteClasses& c, bool digit_after)
 {
-    if (~(c.digit | c.space | c.sign) != 0 || (c.sign & ~(c.digit >> 1)) != 0)
-        return false; // something else, or a sign not followed by a digit in the block
-    // The block begins outside a number and a sign at bit 63 was refused:
-    // a digit at bit 0 begins a number that has no sign.
-    b.firsts = c.digit & ~(c.digit << 1);
-    b.lasts = c.digit & ~(c.digit >> 1) & ~(std::uint64_t{1} << 63);
-    b.negative = c.minus << 1;
-    // A number that runs to the block's end begins the next block, with
-    // the sign before it. (A sign at bit 63 was refused, so `lead` 0 reads
-    // no sign.)
-    int lead = std::countl_one(c.digit);
-    if (lead == 64)
-        return false; // all one number: the general reader takes it
-    b.next = 64 - lead - static_cast<int>((c.sign >> (63 - lead)) & 1);
-    b.firsts &= ~std::uint64_t{0} >> lead;
-    return b.next != 0; // or 63 digits after a sign: the same
+    return (c.sign & ~(c.digit >> 1 | std::uint64_t{digit_after} << 63)) == 0;
+}
+
+// Those carried in from the block before count. A run that fills the
+// block is refused for a path of any_length too: it would end in no
+// block. The doubling test keeps bit i set while bits i onwards are
+// digits for as far as has been tested.
+template <int longest>
+BLOCK_INLINE bool runs_at_most(std::uint64_t digit, int carried)
+{
+    if constexpr (longest >= 64) {
+        return digit != ~std::uint64_t{0};
+    } else {
+        std::uint64_t run = digit;
+        int tested = 1;
+        for (; 2 * tested <= longest + 1; tested *= 2)
+            run &= run >> tested;
+        if (tested < longest + 1)
+            run &= run >> (longest + 1 - tested);
+        // With no run that long, not all bits are digits: ~digit has a bit.
+        return run == 0 && carried + lowest_bit(~digit) <= longest;
+    }
+}
+
+// Lays out the block of classes `c`, after a block that left `carry`;
+// `digit_after` tells whether the byte after it is a digit. False where
+// the rules refuse it. A path that converts at most `longest` digits of
+// one number at once passes that.
+template <int longest>
+BLOCK_INLINE bool lay_out(const ByteClasses& c, bool digit_after, Carry carry, BlockNumbers& b)
+{
+    std::uint64_t digit = c.digit;
+    if (!signs_begin_numbers(c, digit_after) || !runs_at_most<longest>(digit, carry.digits))
+        return false;
+    std::uint64_t runs_on = digit >> 63 & std::uint64_t{digit_after};
+    b.firsts = digit & ~(digit << 1);
+    b.lasts = digit & ~(digit >> 1) & ~(runs_on << 63);
+    // A minus marks the first digit after it; adding those marks to the
+    // digits carries through each negative number's run and clears its
+    // last digit, while the other runs keep theirs.
+    std::uint64_t negative_firsts = (c.minus << 1 | carry.minus) & digit;
+    b.negative = b.lasts & ~(digit + negative_firsts);
+    b.carry.digits = std::countl_one(digit) & -static_cast<int>(runs_on);
+    b.carry.minus = c.minus >> (63 - b.carry.digits) & 1;
+    return true;
 }

@@ -12,6 +12,11 @@
 // cannot take whole, and returns how many it read. It never takes the
 // last wanted number, so that the cursor ends right after that number's
 // last digit, read one by one.
+//
+// What a whole number's text is, is said in syntax.hpp; the general reader
+// (read_whole) and each path's byte classes must agree with it. What a
+// block of plain numbers is, for every path, is said in layout.hpp, and
+// the one loop over the blocks in walk.hpp.
 using BlockReader = std::size_t (*)(Input& in, std::int32_t* values, std::size_t wanted);
 
 // One way to read blocks, for the instructions of some CPUs.

@@ -11,6 +11,7 @@
 #error "this file is compiled for SSE2: the build gives it -msse2 on 32-bit x86"
 #endif
 #include "reading/blocks/each.hpp"
+#include "reading/blocks/walk.hpp"
 
 #include <emmintrin.h>
 
@@ -64,12 +65,28 @@ inline std::uint32_t short_run_value(const char* q, int length)
     return high * 100000000u + low;
 }
 
+struct Sse2 {
+    static constexpr int longest_run = any_length;
+    static constexpr std::size_t most_written = most_per_block;
+
+    static bool classify(const char* p, ByteClasses& c)
+    {
+        c = classify_sse2(p);
+        return every_byte_classed(c);
+    }
+
+    static std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out)
+    {
+        return convert_each(p, b, carried, out, [](const char* q, int length) {
+            return length <= 16 ? short_run_value(q, length) : digit_run(q);
+        });
+    }
+};
+
 } // namespace
 
-std::size_t read_blocks_sse2(Input& in, std::int32_t* values, std::size_t wanted)
+BLOCK_READER std::size_t read_blocks_sse2(Input& in, std::int32_t* values, std::size_t wanted)
 {
-    return read_blocks_each(
-        in, values, wanted, [](const char* p) { return classify_sse2(p); },
-        [](const char* q, int length) { return length <= 16 ? short_run_value(q, length) : digit_run(q); });
+    return read_blocks_with<Sse2>(in, values, wanted);
 }
 #endif

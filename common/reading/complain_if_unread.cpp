@@ -1,14 +1,14 @@
-#include "reading/was_read.hpp"
+#include "reading/complain_if_unread.hpp"
 
 #include "streams/diagnostics.hpp"
 
 #include <cstring>
 
-bool was_read(ReadStatus status, const Input& in, std::string_view what, std::string_view kind)
+bool complain_if_unread(ReadStatus status, const Input& in, std::string_view what, std::string_view kind)
 {
     switch (status) {
     case ReadStatus::ok:
-        return true;
+        return false;
     case ReadStatus::ended:
         complain(what, " is missing: the input ended");
         break;
@@ -19,5 +19,5 @@ bool was_read(ReadStatus status, const Input& in, std::string_view what, std::st
         complain("read error: ", std::strerror(in.error()));
         break;
     }
-    return false;
+    return true;
 }

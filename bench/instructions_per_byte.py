@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Instructions that tallymean executes per byte of a large input, counted
+under qemu-user: a measure of the block paths that needs no such CPU here
+and does not depend on how busy the machine is.
+
+    instructions_per_byte.py [--values N] LABEL=EMULATOR[,CPU]=TALLYMEAN ...
+
+Each LABEL is counted on N random 32-bit values, one per line (20,000 by
+default, about 220 KB), less a run on a single value, so that starting and
+ending the program do not count. EMULATOR is qemu-user for the program's
+CPU and CPU the model it emulates, which decides the path that the program
+picks: `x86-64 avx2=qemu-x86_64-static,Haswell-noTSX=build/bench/tallymean/
+tallymean`. qemu runs one instruction a block (-singlestep) and logs each
+block it runs (-d exec,nochain): the count is the log's "Trace" lines.
+"""
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+
+def count(emulator, cpu, program, text):
+    command = [emulator]
+    if cpu:
+        command += ["-cpu", cpu]
+    # The log goes to a pipe that is read as it is written: a file would
+    # take a few hundred megabytes.
+    read_end, write_end = os.pipe()
+    command += ["-singlestep", "-d", "exec,nochain", "-D", f"/dev/fd/{write_end}", program]
+    with tempfile.TemporaryFile() as stdin:
+        stdin.write(text.encode())
+        stdin.seek(0)
+        child = subprocess.Popen(command, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 pass_fds=(write_end,))
+        os.close(write_end)
+        traces = 0
+        tail = b""
+        with os.fdopen(read_end, "rb") as log:
+            while chunk := log.read(1 << 20):
+                traces += (tail + chunk).count(b"Trace")
+                tail = chunk[-4:]  # a word cut in two is counted with the next chunk
+        child.communicate()
+    if child.returncode != 0:
+        sys.exit(f"{program} under {emulator} ended with status {child.returncode}")
+    return traces
+
+
+def main(argv):
+    values = 20000
+    if len(argv) >= 2 and argv[0] == "--values":
+        values = int(argv[1])
+        argv = argv[2:]
+    generator = random.Random(20000)
+    numbers = [generator.randrange(-2**31, 2**31) for _ in range(values)]
+    large = f"{values}\n" + "".join(f"{n}\n" for n in numbers)
+    small = "1\n7\n"
+    print(f"tallymean, instructions per input byte under qemu-user ({values} random 32-bit values, "
+          f"{len(large)} bytes):")
+    for spec in argv:
+        label, emulator, program = spec.split("=", 2)
+        emulator, _, cpu = emulator.partition(",")
+        if not os.path.exists(program):
+            continue
+        many = count(emulator, cpu, program, large)
+        few = count(emulator, cpu, program, small)
+        print(f"  {label:32} {(many - few) / (len(large) - len(small)):6.2f}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
