@@ -6,7 +6,7 @@
 //       10 million random values by default, from a file and through a
 //       pipe from cat, beside a scanf loop, a simple buffered reader, wc -l
 //       as one pass over the same bytes, and the tallymean of any other
-//       build given (i386=build/linux-i386/tallymean/tallymean)
+//       build given that has been built (i386=build/linux-i386/tallymean/tallymean)
 //   compare divwalk OURS PLAIN
 //   compare everyday NAME OURS PLAIN [NAME OURS PLAIN...]
 //       the usual run, one small input per program (halfprod, tallymean,
@@ -260,10 +260,11 @@ int main(int argc, char** argv)
         long values = 10000000;
         std::vector<std::string> others; // LABEL=PATH: another build's tallymean
         for (int i = 5; i < argc; ++i) {
-            if (std::strchr(argv[i], '=') != nullptr)
-                others.emplace_back(argv[i]);
-            else
+            const char* equals = std::strchr(argv[i], '=');
+            if (equals == nullptr)
                 values = std::atol(argv[i]);
+            else if (access(equals + 1, X_OK) == 0)
+                others.emplace_back(argv[i]);
         }
         // Written straight to the file: this process stays small, since a
         // child's peak memory counts what its parent held when it started.

@@ -25,13 +25,27 @@ function(lean_code target)
   endif()
 endfunction()
 
-# One console program: <name>/main.cpp, and any further SOURCES of its
-# own, over the LIBRARIES of common/ that it uses; installed with its man
-# page, <name>.1 (on Windows, where there is no man, its package has a
-# README instead).
+# One library of the programs' code: its SOURCES, built lean, and the
+# libraries that it USES. Its headers are included by their path from
+# INCLUDES_FROM, common/ by default: #include "streams/input.hpp".
+function(project_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 library "" "INCLUDES_FROM" "SOURCES;USES")
+  if(NOT library_INCLUDES_FROM)
+    set(library_INCLUDES_FROM ${PROJECT_SOURCE_DIR}/common)
+  endif()
+  add_library(${name} STATIC ${library_SOURCES})
+  target_link_libraries(${name} PUBLIC ${library_USES})
+  target_include_directories(${name} PUBLIC ${library_INCLUDES_FROM})
+  project_warnings(${name})
+  lean_code(${name})
+endfunction()
+
+# One console program: <name>/main.cpp over the LIBRARIES that it uses;
+# installed with its man page, <name>.1 (on Windows, where there is no
+# man, its package has a README instead).
 function(console_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 program "" "" "SOURCES;LIBRARIES")
-  add_executable(${name} main.cpp ${program_SOURCES})
+  cmake_parse_arguments(PARSE_ARGV 1 program "" "" "LIBRARIES")
+  add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${program_LIBRARIES})
   project_warnings(${name})
   lean_code(${name})

@@ -1,6 +1,6 @@
 // divwalk: reads a whole number, lists its odd divisors between 2 and the
 // number, each followed by a comma, then how many there were.
-#include "odd_divisors.hpp"
+#include "divwalk/odd_divisors.hpp"
 #include "reading/complain_if_unread.hpp"
 #include "reading/read_whole.hpp"
 #include "streams/decimal.hpp"

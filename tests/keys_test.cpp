@@ -1,4 +1,4 @@
-#include "console/console_key.hpp"
+#include "console/windows_key_event.hpp"
 #include "console/key_bytes.hpp"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ TEST(KeyBytes, TakesOneKeyWhole)
 TEST(ConsoleKey, CountsPressesThatYieldACharacterOrAnExtendedCode)
 {
     struct {
-        ConsoleKeyEvent event;
+        WindowsKeyEvent event;
         bool counts;
     } cases[] = {
         {{true, u'a', 0x41}, true},

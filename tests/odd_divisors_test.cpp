@@ -1,4 +1,4 @@
-#include "odd_divisors.hpp"
+#include "divwalk/odd_divisors.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "console/key_wait.hpp"
 
-#include "console/console_key.hpp"
+#include "console/windows_key_event.hpp"
 
 #include <cstdlib>
 #include <windows.h>
@@ -23,7 +23,7 @@ int wait_for_key()
                 if (record.EventType != KEY_EVENT)
                     continue;
                 const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-                ConsoleKeyEvent event = {key.bKeyDown != FALSE, static_cast<char16_t>(key.uChar.UnicodeChar),
+                WindowsKeyEvent event = {key.bKeyDown != FALSE, static_cast<char16_t>(key.uChar.UnicodeChar),
                                          key.wVirtualKeyCode};
                 if (counts_as_key_press(event))
                     break;

@@ -1,6 +1,6 @@
-#include "console/console_key.hpp"
+#include "console/windows_key_event.hpp"
 
-bool counts_as_key_press(const ConsoleKeyEvent& event)
+bool counts_as_key_press(const WindowsKeyEvent& event)
 {
     if (!event.key_down)
         return false;
