@@ -1,5 +1,5 @@
-#include "console/windows_key_event.hpp"
 #include "console/key_bytes.hpp"
+#include "console/windows_key_event.hpp"
 
 #include <gtest/gtest.h>
 
