@@ -91,15 +91,23 @@ TEST_P(HalfprodKey, IsTakenWholeAndAlone)
     EXPECT_EQ(pty.screen, "6.000000");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, HalfprodKey,
-                         testing::Values(KeyCase{"Letter", "x", "y"}, KeyCase{"CursorUp", "\x1b[A", "z"},
-                                         KeyCase{"F5", "\x1b[15~", "z"}, KeyCase{"F1", "\x1bOP", "z"},
-                                         KeyCase{"Utf8Letter", "\xc3\xa9", "z"}, KeyCase{"Euro", "\xe2\x82\xac", ""},
-                                         KeyCase{"CtrlC", "\x03", "z"}, KeyCase{"CtrlZ", "\x1a", ""},
-                                         KeyCase{"CtrlS", "\x13", ""}, KeyCase{"CtrlBackslash", "\x1c", ""},
-                                         KeyCase{"Enter", "\r", "z"}, KeyCase{"LinuxConsoleF1", "\x1b[[A", "z"},
-                                         KeyCase{"LinuxConsoleF5", "\x1b[[E", "z"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Keys, HalfprodKey, testing::Values(
+    KeyCase{"Letter", "x", "y"},
+    KeyCase{"CursorUp", "\x1b[A", "z"},
+    KeyCase{"F5", "\x1b[15~", "z"},
+    KeyCase{"F1", "\x1bOP", "z"},
+    KeyCase{"Utf8Letter", "\xc3\xa9", "z"},
+    KeyCase{"Euro", "\xe2\x82\xac", ""},
+    KeyCase{"CtrlC", "\x03", "z"},
+    KeyCase{"CtrlZ", "\x1a", ""},
+    KeyCase{"CtrlS", "\x13", ""},
+    KeyCase{"CtrlBackslash", "\x1c", ""},
+    KeyCase{"Enter", "\r", "z"},
+    KeyCase{"LinuxConsoleF1", "\x1b[[A", "z"},
+    KeyCase{"LinuxConsoleF5", "\x1b[[E", "z"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(HalfprodOnATerminal, TakesAKeyTypedAhead)
 {

@@ -16,12 +16,24 @@ struct Outcome {
     long long stdin_offset = -1; // with RunOptions::stdin_file: that file's offset after the program ended
 };
 
+// How run_program() starts a program: standard input from a pipe holding
+// the input, and standard output to a pipe, unless these say otherwise.
 struct RunOptions {
-    std::string stdin_file;  // read standard input from this file instead of a pipe
-    std::string stdout_file; // write standard output to this file instead of a pipe
-    std::string repeated;    // after the input, this text `repeat` times, as long as the program reads
+    std::string stdin_file;   // standard input from this file
+    long long stdin_seek = 0; // where in it the program starts reading
+    std::string stdout_file;  // standard output to this file
+    std::string repeated;     // after the input, this text `repeat` times, as long as the program reads
     long long repeat = 0;
-    long long stdin_seek = 0; // with stdin_file: where in it the program starts reading
+
+    RunOptions& input_from(const std::string& file, long long at = 0)
+    {
+        return stdin_file = file, stdin_seek = at, *this;
+    }
+    RunOptions& output_to(const std::string& file) { return stdout_file = file, *this; }
+    RunOptions& then_repeating(const std::string& text, long long times)
+    {
+        return repeated = text, repeat = times, *this;
+    }
 };
 
 Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options = {});

@@ -138,7 +138,7 @@ Outcome run_before_next_reader(const std::string& path, const std::string& file)
 {
     // No shell here: what `cat` would print is the rest of the file from
     // where the program left its position.
-    Outcome r = run_program(path, "", {.stdin_file = file, .stdout_file = "", .repeated = "", .repeat = 0});
+    Outcome r = run_program(path, "", RunOptions().input_from(file));
     std::ifstream in(file, std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();

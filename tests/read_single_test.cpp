@@ -50,55 +50,74 @@ const float smallest = std::numeric_limits<float>::denorm_min();
 const std::string zeros_then_one = std::string("0.").append(347, '0') + "1";
 const std::string long_one = std::string("1").append(348, '0'); // 10^348: all 349 taken
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReadSingle,
-    testing::Values(
-        SingleCase{"3", ReadStatus::ok, 3.0f, ""}, SingleCase{" \t\n\v\f\r3.5 x", ReadStatus::ok, 3.5f, " x"},
-        SingleCase{"-0.125\n", ReadStatus::ok, -0.125f, "\n"}, SingleCase{"+7.", ReadStatus::ok, 7.0f, ""},
-        SingleCase{".5", ReadStatus::ok, 0.5f, ""}, SingleCase{"1e2", ReadStatus::ok, 100.0f, ""},
-        SingleCase{"1E+2", ReadStatus::ok, 100.0f, ""}, SingleCase{"25e-1", ReadStatus::ok, 2.5f, ""},
-        SingleCase{"3.3", ReadStatus::ok, 3.3f, ""}, SingleCase{"12.3 45.6", ReadStatus::ok, 12.3f, " 45.6"},
-        // An exponent without digits is taken but adds nothing.
-        SingleCase{"1e", ReadStatus::ok, 1.0f, ""}, SingleCase{"1e+ 2", ReadStatus::ok, 1.0f, " 2"},
-        SingleCase{"2ex", ReadStatus::ok, 2.0f, "x"}, SingleCase{"4-5", ReadStatus::ok, 4.0f, "-5"},
-        SingleCase{"1.2.3", ReadStatus::ok, 1.2f, ".3"},
-        // Forms that other readers know but this one does not.
-        SingleCase{"inf", ReadStatus::invalid, 0, "inf"}, SingleCase{"nan", ReadStatus::invalid, 0, "nan"},
-        SingleCase{"0x1p3", ReadStatus::ok, 0.0f, "x1p3"}, SingleCase{"e5", ReadStatus::invalid, 0, "e5"},
-        SingleCase{".e5", ReadStatus::invalid, 0, ".e5"}, SingleCase{"-x", ReadStatus::invalid, 0, "-x"},
-        SingleCase{"", ReadStatus::ended, 0, ""}, SingleCase{"  \n", ReadStatus::ended, 0, ""},
-        // Range: infinities, subnormals, zeros of the sign.
-        SingleCase{"1e39", ReadStatus::ok, inf, ""}, SingleCase{"-1e39", ReadStatus::ok, -inf, ""},
-        SingleCase{"3.5e38", ReadStatus::ok, inf, ""}, SingleCase{"3.4e38", ReadStatus::ok, 3.4e38f, ""},
-        SingleCase{"1e99999999999999999999", ReadStatus::ok, inf, ""},
-        SingleCase{"0.0000000000000000000000000000000000000000000001e92", ReadStatus::ok, inf, ""},
-        SingleCase{"1e-40", ReadStatus::ok, 1e-40f, ""}, SingleCase{"1.4e-45", ReadStatus::ok, smallest, ""},
-        SingleCase{"8e-46", ReadStatus::ok, smallest, ""}, SingleCase{"7e-46", ReadStatus::ok, 0.0f, ""},
-        SingleCase{"-1e-50", ReadStatus::ok, -0.0f, ""}, SingleCase{"10000e-50", ReadStatus::ok, 0.0f, ""},
-        SingleCase{"-0", ReadStatus::ok, -0.0f, ""}, SingleCase{"0e99999", ReadStatus::ok, 0.0f, ""},
-        // Round to nearest, ties to even: 2^24 + 3 lies between 2^24 + 2
-        // and 2^24 + 4, 2^25 + 3 is three quarters of a step past 2^25.
-        SingleCase{"16777217", ReadStatus::ok, 16777216.0f, ""},
-        SingleCase{"16777219", ReadStatus::ok, 16777220.0f, ""},
-        SingleCase{"33554435", ReadStatus::ok, 33554436.0f, ""},
-        SingleCase{"33554434", ReadStatus::ok, 33554432.0f, ""},
-        SingleCase{"16777217.000000000000000000000000001", ReadStatus::ok, 16777218.0f, ""},
-        // The 349-character limit.
-        SingleCase{zeros_then_one + " 2", ReadStatus::ok, 0.0f, "1 2"}, SingleCase{long_one, ReadStatus::ok, inf, ""},
-        SingleCase{long_one + "5", ReadStatus::ok, inf, "5"}, SingleCase{long_one + "e5", ReadStatus::ok, inf, "e5"},
-        SingleCase{std::string("-").append(348, '0') + "7", ReadStatus::ok, -0.0f, "7"},
-        SingleCase{std::string("1").append(346, '0') + "e5", ReadStatus::ok, inf, ""},
-        SingleCase{std::string("1").append(347, '0') + "e5", ReadStatus::ok, inf, "5"},
-        SingleCase{std::string(348, '0') + "1.5", ReadStatus::ok, 1.0f, ".5"},
-        SingleCase{std::string(347, '0') + "1e-5", ReadStatus::ok, 1.0f, "-5"},
-        // Out of range after long runs of digits: the place of the first
-        // nonzero digit decides, with the sign kept.
-        SingleCase{std::string("-1").append(50, '0') + "1e-10", ReadStatus::ok, -inf, ""},
-        SingleCase{std::string("1").append(50, '0') + "e-5", ReadStatus::ok, inf, ""},
-        SingleCase{std::string("0.").append(60, '0') + "1", ReadStatus::ok, 0.0f, ""},
-        SingleCase{std::string("0.").append(60, '0') + "1e10", ReadStatus::ok, 0.0f, ""},
-        SingleCase{std::string("-0.").append(60, '0') + "1e-30", ReadStatus::ok, -0.0f, ""},
-        SingleCase{std::string("0.").append(20, '0') + "1e70", ReadStatus::ok, inf, ""}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ReadSingle, testing::Values(
+    SingleCase{"3", ReadStatus::ok, 3.0f, ""},
+    SingleCase{" \t\n\v\f\r3.5 x", ReadStatus::ok, 3.5f, " x"},
+    SingleCase{"-0.125\n", ReadStatus::ok, -0.125f, "\n"},
+    SingleCase{"+7.", ReadStatus::ok, 7.0f, ""},
+    SingleCase{".5", ReadStatus::ok, 0.5f, ""},
+    SingleCase{"1e2", ReadStatus::ok, 100.0f, ""},
+    SingleCase{"1E+2", ReadStatus::ok, 100.0f, ""},
+    SingleCase{"25e-1", ReadStatus::ok, 2.5f, ""},
+    SingleCase{"3.3", ReadStatus::ok, 3.3f, ""},
+    SingleCase{"12.3 45.6", ReadStatus::ok, 12.3f, " 45.6"},
+    // An exponent without digits is taken but adds nothing.
+    SingleCase{"1e", ReadStatus::ok, 1.0f, ""},
+    SingleCase{"1e+ 2", ReadStatus::ok, 1.0f, " 2"},
+    SingleCase{"2ex", ReadStatus::ok, 2.0f, "x"},
+    SingleCase{"4-5", ReadStatus::ok, 4.0f, "-5"},
+    SingleCase{"1.2.3", ReadStatus::ok, 1.2f, ".3"},
+    // Forms that other readers know but this one does not.
+    SingleCase{"inf", ReadStatus::invalid, 0, "inf"},
+    SingleCase{"nan", ReadStatus::invalid, 0, "nan"},
+    SingleCase{"0x1p3", ReadStatus::ok, 0.0f, "x1p3"},
+    SingleCase{"e5", ReadStatus::invalid, 0, "e5"},
+    SingleCase{".e5", ReadStatus::invalid, 0, ".e5"},
+    SingleCase{"-x", ReadStatus::invalid, 0, "-x"},
+    SingleCase{"", ReadStatus::ended, 0, ""},
+    SingleCase{"  \n", ReadStatus::ended, 0, ""},
+    // Range: infinities, subnormals, zeros of the sign.
+    SingleCase{"1e39", ReadStatus::ok, inf, ""},
+    SingleCase{"-1e39", ReadStatus::ok, -inf, ""},
+    SingleCase{"3.5e38", ReadStatus::ok, inf, ""},
+    SingleCase{"3.4e38", ReadStatus::ok, 3.4e38f, ""},
+    SingleCase{"1e99999999999999999999", ReadStatus::ok, inf, ""},
+    SingleCase{"0.0000000000000000000000000000000000000000000001e92", ReadStatus::ok, inf, ""},
+    SingleCase{"1e-40", ReadStatus::ok, 1e-40f, ""},
+    SingleCase{"1.4e-45", ReadStatus::ok, smallest, ""},
+    SingleCase{"8e-46", ReadStatus::ok, smallest, ""},
+    SingleCase{"7e-46", ReadStatus::ok, 0.0f, ""},
+    SingleCase{"-1e-50", ReadStatus::ok, -0.0f, ""},
+    SingleCase{"10000e-50", ReadStatus::ok, 0.0f, ""},
+    SingleCase{"-0", ReadStatus::ok, -0.0f, ""},
+    SingleCase{"0e99999", ReadStatus::ok, 0.0f, ""},
+    // Round to nearest, ties to even: 2^24 + 3 lies between 2^24 + 2
+    // and 2^24 + 4, 2^25 + 3 is three quarters of a step past 2^25.
+    SingleCase{"16777217", ReadStatus::ok, 16777216.0f, ""},
+    SingleCase{"16777219", ReadStatus::ok, 16777220.0f, ""},
+    SingleCase{"33554435", ReadStatus::ok, 33554436.0f, ""},
+    SingleCase{"33554434", ReadStatus::ok, 33554432.0f, ""},
+    SingleCase{"16777217.000000000000000000000000001", ReadStatus::ok, 16777218.0f, ""},
+    // The 349-character limit.
+    SingleCase{zeros_then_one + " 2", ReadStatus::ok, 0.0f, "1 2"},
+    SingleCase{long_one, ReadStatus::ok, inf, ""},
+    SingleCase{long_one + "5", ReadStatus::ok, inf, "5"},
+    SingleCase{long_one + "e5", ReadStatus::ok, inf, "e5"},
+    SingleCase{std::string("-").append(348, '0') + "7", ReadStatus::ok, -0.0f, "7"},
+    SingleCase{std::string("1").append(346, '0') + "e5", ReadStatus::ok, inf, ""},
+    SingleCase{std::string("1").append(347, '0') + "e5", ReadStatus::ok, inf, "5"},
+    SingleCase{std::string(348, '0') + "1.5", ReadStatus::ok, 1.0f, ".5"},
+    SingleCase{std::string(347, '0') + "1e-5", ReadStatus::ok, 1.0f, "-5"},
+    // Out of range after long runs of digits: the place of the first
+    // nonzero digit decides, with the sign kept.
+    SingleCase{std::string("-1").append(50, '0') + "1e-10", ReadStatus::ok, -inf, ""},
+    SingleCase{std::string("1").append(50, '0') + "e-5", ReadStatus::ok, inf, ""},
+    SingleCase{std::string("0.").append(60, '0') + "1", ReadStatus::ok, 0.0f, ""},
+    SingleCase{std::string("0.").append(60, '0') + "1e10", ReadStatus::ok, 0.0f, ""},
+    SingleCase{std::string("-0.").append(60, '0') + "1e-30", ReadStatus::ok, -0.0f, ""},
+    SingleCase{std::string("0.").append(20, '0') + "1e70", ReadStatus::ok, inf, ""}));
+// clang-format on
 
 TEST(ReadSingleStream, TakesNoMoreInputThanTheNumberNeeds)
 {

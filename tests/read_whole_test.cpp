@@ -39,32 +39,35 @@ TEST_P(ReadWhole, ReadsAndLeavesTheRest)
 
 const std::string digits_400(400, '9');
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReadWhole,
-    testing::Values(
-        WholeCase{"42", ReadStatus::ok, 42, ""}, WholeCase{" \t\n\v\f\r17 rest", ReadStatus::ok, 17, " rest"},
-        WholeCase{"-8\n", ReadStatus::ok, -8, "\n"}, WholeCase{"+8,", ReadStatus::ok, 8, ","},
-        WholeCase{"007", ReadStatus::ok, 7, ""}, WholeCase{"2147483647", ReadStatus::ok, 2147483647, ""},
-        WholeCase{"-2147483648", ReadStatus::ok, INT32_MIN, ""},
-        // Beyond 32 bits the digits are taken modulo 2^32.
-        WholeCase{"2147483648", ReadStatus::ok, INT32_MIN, ""}, WholeCase{"4294967296", ReadStatus::ok, 0, ""},
-        WholeCase{"4294967341", ReadStatus::ok, 45, ""}, WholeCase{"-4294967341", ReadStatus::ok, -45, ""},
-        WholeCase{"-2147483649", ReadStatus::ok, 2147483647, ""},
-        WholeCase{"18446744073709551617", ReadStatus::ok, 1, ""},
-        WholeCase{digits_400 + " 5", ReadStatus::ok, static_cast<std::int32_t>(0u - 1u), " 5"}, // 10^400 - 1 mod 2^32
-        WholeCase{"12-3", ReadStatus::ok, 12, "-3"}, WholeCase{"1.5", ReadStatus::ok, 1, ".5"},
-        // Not a number: nothing but a sign is taken.
-        WholeCase{"x1", ReadStatus::invalid, 0, "x1"}, WholeCase{"- 1", ReadStatus::invalid, 0, " 1"},
-        WholeCase{"--1", ReadStatus::invalid, 0, "-1"},
-        WholeCase{std::string("\0"
-                              "1",
-                              2),
-                  ReadStatus::invalid, 0,
-                  std::string("\0"
-                              "1",
-                              2)},
-        WholeCase{"\xff", ReadStatus::invalid, 0, "\xff"}, WholeCase{"", ReadStatus::ended, 0, ""},
-        WholeCase{" \n\t ", ReadStatus::ended, 0, ""}, WholeCase{"-", ReadStatus::invalid, 0, ""}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ReadWhole, testing::Values(
+    WholeCase{"42", ReadStatus::ok, 42, ""},
+    WholeCase{" \t\n\v\f\r17 rest", ReadStatus::ok, 17, " rest"},
+    WholeCase{"-8\n", ReadStatus::ok, -8, "\n"},
+    WholeCase{"+8,", ReadStatus::ok, 8, ","},
+    WholeCase{"007", ReadStatus::ok, 7, ""},
+    WholeCase{"2147483647", ReadStatus::ok, 2147483647, ""},
+    WholeCase{"-2147483648", ReadStatus::ok, INT32_MIN, ""},
+    // Beyond 32 bits the digits are taken modulo 2^32.
+    WholeCase{"2147483648", ReadStatus::ok, INT32_MIN, ""},
+    WholeCase{"4294967296", ReadStatus::ok, 0, ""},
+    WholeCase{"4294967341", ReadStatus::ok, 45, ""},
+    WholeCase{"-4294967341", ReadStatus::ok, -45, ""},
+    WholeCase{"-2147483649", ReadStatus::ok, 2147483647, ""},
+    WholeCase{"18446744073709551617", ReadStatus::ok, 1, ""},
+    WholeCase{digits_400 + " 5", ReadStatus::ok, static_cast<std::int32_t>(0u - 1u), " 5"}, // 10^400 - 1 mod 2^32
+    WholeCase{"12-3", ReadStatus::ok, 12, "-3"},
+    WholeCase{"1.5", ReadStatus::ok, 1, ".5"},
+    // Not a number: nothing but a sign is taken.
+    WholeCase{"x1", ReadStatus::invalid, 0, "x1"},
+    WholeCase{"- 1", ReadStatus::invalid, 0, " 1"},
+    WholeCase{"--1", ReadStatus::invalid, 0, "-1"},
+    WholeCase{std::string("\0" "1", 2), ReadStatus::invalid, 0, std::string("\0" "1", 2)},
+    WholeCase{"\xff", ReadStatus::invalid, 0, "\xff"},
+    WholeCase{"", ReadStatus::ended, 0, ""},
+    WholeCase{" \n\t ", ReadStatus::ended, 0, ""},
+    WholeCase{"-", ReadStatus::invalid, 0, ""}));
+// clang-format on
 
 TEST(ReadWholeStream, ReadsSuccessiveNumbersAcrossLines)
 {

@@ -14,9 +14,8 @@ public:
     // end of the input, -1 on an error (with errno set).
     using Source = long (*)(void* context, char* buffer, std::size_t size);
 
-    // Reads the descriptor. What is read ahead and not taken by the time
-    // the Input ends (or give_back() is called) goes back to a file on
-    // disk, so that the program takes from it just the characters it used.
+    // Reads the descriptor. What is read ahead and not taken goes back to
+    // a file on disk at the end (or at give_back()), for its next reader.
     explicit Input(int fd);
     Input(Source source, void* context);
     ~Input();
@@ -45,10 +44,9 @@ public:
     // number's last digit.
     static constexpr std::size_t readable_before = 16;
 
-    // The new characters of each read begin at the same place within a
-    // page of this size as they lie in the input: the kernel copies a
-    // file's pages about four times slower into a place a few bytes
-    // further on in a page than where they come from.
+    // Each read lands at the offset within a page that its bytes have in
+    // the file: the kernel copies a file's pages about four times slower
+    // to another offset.
     static constexpr std::size_t page = 4096;
 
 private:
@@ -62,12 +60,10 @@ private:
     int error_ = 0;
     bool ended_ = false;
     std::uint64_t position_ = 0; // where in the input the next read begins
-    // Room for readable_before; up to a page to place the characters in
-    // it; the characters; the sentinel after them, and room for the
-    // 8-byte reads of digit_run() there. From the heap, not the stack: a
-    // large frame has each of its pages touched at the start where stack
-    // clash protection is on, while here a page is touched only when a
-    // read reaches it, so a small input costs one or two pages, not 64.
+    // readable_before, up to a page to place the reads, the characters,
+    // and the sentinel with room for digit_run()'s 8-byte reads. From the
+    // heap: stack clash protection touches every page of a large frame at
+    // the start, while a small input touches one or two of these.
     static constexpr std::size_t buffer_size = readable_before + page + capacity + 8;
     char* buffer_;
 };
