@@ -12,28 +12,17 @@
 
 namespace {
 
-struct Plain {
-    static constexpr int longest_run = any_length;
-    static constexpr std::size_t most_written = most_per_block;
+ByteClasses classes(const char* p) { return classify_portable(p); }
 
-    static bool classify(const char* p, ByteClasses& c)
-    {
-        c = classify_portable(p);
-        return every_byte_classed(c);
-    }
-
-    static std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out)
-    {
-        return convert_each(p, b, carried, out, [](const char* q, int length) {
-            using namespace digit_run_detail;
-            return length <= 8 ? value_of(load(q), length) : digit_run(q);
-        });
-    }
-};
+std::uint32_t magnitude(const char* q, int length)
+{
+    using namespace digit_run_detail;
+    return length <= 8 ? value_of(load(q), length) : digit_run(q);
+}
 
 } // namespace
 
 BLOCK_READER std::size_t read_blocks_plain(Input& in, std::int32_t* values, std::size_t wanted)
 {
-    return read_blocks_with<Plain>(in, values, wanted);
+    return read_blocks_with<EachPath<classes, magnitude>>(in, values, wanted);
 }

@@ -65,28 +65,12 @@ inline std::uint32_t short_run_value(const char* q, int length)
     return high * 100000000u + low;
 }
 
-struct Sse2 {
-    static constexpr int longest_run = any_length;
-    static constexpr std::size_t most_written = most_per_block;
-
-    static bool classify(const char* p, ByteClasses& c)
-    {
-        c = classify_sse2(p);
-        return every_byte_classed(c);
-    }
-
-    static std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out)
-    {
-        return convert_each(p, b, carried, out, [](const char* q, int length) {
-            return length <= 16 ? short_run_value(q, length) : digit_run(q);
-        });
-    }
-};
+std::uint32_t magnitude(const char* q, int length) { return length <= 16 ? short_run_value(q, length) : digit_run(q); }
 
 } // namespace
 
 BLOCK_READER std::size_t read_blocks_sse2(Input& in, std::int32_t* values, std::size_t wanted)
 {
-    return read_blocks_with<Sse2>(in, values, wanted);
+    return read_blocks_with<EachPath<classify_sse2, magnitude>>(in, values, wanted);
 }
 #endif
