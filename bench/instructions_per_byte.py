@@ -5,16 +5,19 @@ and does not depend on how busy the machine is.
 
     instructions_per_byte.py [--values N] LABEL=EMULATOR[,CPU]=TALLYMEAN ...
 
+(The bench target runs it on every build that is there.)
+
 Each LABEL is counted on N random 32-bit values, one per line (20,000 by
 default, about 220 KB), less a run on a single value, so that starting and
 ending the program do not count. EMULATOR is qemu-user for the program's
 CPU and CPU the model it emulates, which decides the path that the program
 picks: `x86-64 avx2=qemu-x86_64-static,Haswell-noTSX=build/bench/tallymean/
-tallymean`. qemu runs one instruction a block (-singlestep) and logs each
+tallymean`. LABEL holds no "=". qemu runs one instruction a block (-singlestep) and logs each
 block it runs (-d exec,nochain): the count is the log's "Trace" lines.
 """
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -60,7 +63,8 @@ def main(argv):
     for spec in argv:
         label, emulator, program = spec.split("=", 2)
         emulator, _, cpu = emulator.partition(",")
-        if not os.path.exists(program):
+        if not os.path.exists(program) or shutil.which(emulator) is None:
+            print(f"  {label:32} (not built, or no {emulator})")
             continue
         many = count(emulator, cpu, program, large)
         few = count(emulator, cpu, program, small)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,10 @@
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <cpuid.h>
+#endif
+#if defined(__arm__) && defined(__linux__)
+#include <csetjmp>
+#include <csignal>
 #endif
 
 // Test names and messages show a path by its name.
@@ -205,7 +210,7 @@ struct Filler {
 
 std::vector<Filler> fillers_for(const BlockPath& path)
 {
-    std::size_t longest = std::strcmp(path.name, "avx2") == 0 ? 16 : 40;
+    auto longest = static_cast<std::size_t>(std::min(path.longest_run, 40));
     auto repeat = [](const std::string& unit, std::size_t size) {
         std::string s;
         while (s.size() < size)
@@ -310,20 +315,44 @@ TEST_P(ReadWholesBy, ReportAReadErrorRightAfterTheDigits)
     }
 }
 
-// The SSE2 and AVX2 paths are taken where the CPU has their instructions,
-// by the compiler's own CPU check (and cpuid for lzcnt, which that check
-// does not know): a path never taken would have its tests skipped,
-// silently, and one taken on a CPU without them would stop the program.
-TEST(BlockPaths, TakeSse2AndAvx2WhereTheCpuHasThem)
+const BlockPath* path_named(const char* name)
 {
-    const BlockPath* sse2 = nullptr;
-    const BlockPath* avx2 = nullptr;
-    for (const BlockPath& path : block_paths()) {
-        if (std::strcmp(path.name, "sse2") == 0)
-            sse2 = &path;
-        if (std::strcmp(path.name, "avx2") == 0)
-            avx2 = &path;
+    for (const BlockPath& path : block_paths())
+        if (std::strcmp(path.name, name) == 0)
+            return &path;
+    return nullptr;
+}
+
+#if defined(__arm__) && defined(__linux__)
+sigjmp_buf after_probe;
+
+// Whether the CPU runs a NEON instruction, tried: a CPU without NEON
+// raises SIGILL.
+bool cpu_runs_neon()
+{
+    struct sigaction on_illegal = {}, before;
+    on_illegal.sa_handler = [](int) { siglongjmp(after_probe, 1); };
+    sigaction(SIGILL, &on_illegal, &before);
+    volatile bool runs = false;
+    if (sigsetjmp(after_probe, 1) == 0) {
+        __asm__ volatile(".fpu neon\n\tvorr q0, q0, q0" ::: "q0");
+        runs = true;
     }
+    sigaction(SIGILL, &before, nullptr);
+    return runs;
+}
+#endif
+
+// Each path is taken where the CPU has its instructions, by a check of
+// the tests' own: the compiler's CPU check on x86 (and cpuid for lzcnt,
+// which that check does not know), an instruction tried on 32-bit ARM.
+// A path never taken would have its tests skipped, silently, and one
+// taken on a CPU without them would stop the program.
+TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
+{
+    const BlockPath* sse2 = path_named("sse2");
+    const BlockPath* avx2 = path_named("avx2");
+    const BlockPath* neon = path_named("neon");
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     ASSERT_NE(sse2, nullptr) << "every x86 build holds the SSE2 path";
     ASSERT_NE(avx2, nullptr) << "every x86 build holds the AVX2 path";
@@ -337,6 +366,26 @@ TEST(BlockPaths, TakeSse2AndAvx2WhereTheCpuHasThem)
     EXPECT_EQ(sse2, nullptr);
     EXPECT_EQ(avx2, nullptr);
 #endif
+#if defined(__aarch64__)
+    ASSERT_NE(neon, nullptr) << "every aarch64 build holds the NEON path";
+    EXPECT_TRUE(neon->runs_here());
+#elif defined(__arm__) && defined(__linux__)
+    ASSERT_NE(neon, nullptr) << "every 32-bit ARM build with hard floats holds the NEON path";
+    EXPECT_EQ(neon->runs_here(), cpu_runs_neon());
+#else
+    EXPECT_EQ(neon, nullptr);
+#endif
+}
+
+// The fastest path that runs here is the last of them that does: the
+// plain one on a CPU with none of the others' instructions.
+TEST(BlockPaths, TheFastestThatRunsHereIsPicked)
+{
+    BlockReader last_that_runs = nullptr;
+    for (const BlockPath& path : block_paths())
+        if (path.runs_here())
+            last_that_runs = path.read;
+    EXPECT_EQ(fastest_block_reader(), last_that_runs);
 }
 
 TEST(ByteClasses, AreTheSameBothWays)

@@ -59,7 +59,7 @@ AVX2 inline std::uint64_t gather_bits(std::uint64_t x, std::uint64_t mask)
 #else
     auto low = static_cast<std::uint32_t>(mask), high = static_cast<std::uint32_t>(mask >> 32);
     return _pext_u32(static_cast<std::uint32_t>(x), low) |
-           std::uint64_t{_pext_u32(static_cast<std::uint32_t>(x >> 32), high)} << std::popcount(low);
+           std::uint64_t{_pext_u32(static_cast<std::uint32_t>(x >> 32), high)} << set_bits(low);
 #endif
 }
 
@@ -198,15 +198,15 @@ AVX2 inline void convert_block(const char* p, std::uint64_t lasts, int extra, st
 }
 
 struct Avx2 {
-    static constexpr int longest_run = 16; // a window's digits
+    static constexpr int longest_run = window_digits;
     static constexpr std::size_t most_written = most_converted;
 
-    AVX2 static bool classify(const char* p, ByteClasses& c) { return classify_avx2(p, c); }
+    AVX2 bool classify(const char* p, ByteClasses& c) const { return classify_avx2(p, c); }
 
-    AVX2 static std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out)
+    AVX2 std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out) const
     {
         convert_block(p, b.lasts, carried, gather_bits(b.negative, b.lasts), out);
-        return out + std::popcount(b.lasts);
+        return out + set_bits(b.lasts);
     }
 };
 

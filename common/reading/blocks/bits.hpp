@@ -4,6 +4,11 @@
 #include <bit>
 #include <cstdint>
 
+// The bit counts of the block paths' 64-bit masks, by the compiler's
+// builtins where it has them rather than the library's templates, whose
+// out-of-line copies (in a build without optimisation) could be made in
+// a file compiled for more instructions.
+
 // The index of the lowest set bit of a mask that is not 0.
 BLOCK_INLINE int lowest_bit(std::uint64_t mask)
 {
@@ -15,5 +20,26 @@ BLOCK_INLINE int lowest_bit(std::uint64_t mask)
     return __builtin_ctzll(mask);
 #else
     return std::countr_zero(mask);
+#endif
+}
+
+// How many of the top bits are set, from bit 63 down, in a mask that is
+// not all ones.
+BLOCK_INLINE int leading_ones(std::uint64_t mask)
+{
+#if defined(__GNUC__)
+    return __builtin_clzll(~mask);
+#else
+    return std::countl_one(mask);
+#endif
+}
+
+// How many bits are set.
+BLOCK_INLINE int set_bits(std::uint64_t mask)
+{
+#if defined(__GNUC__)
+    return __builtin_popcountll(mask);
+#else
+    return std::popcount(mask);
 #endif
 }

@@ -2,7 +2,7 @@
 // Which instruction-set paths this build holds: the one place that knows.
 //
 // Every x86 build holds the SSE2 and AVX2 paths, each taken only where
-// cpuid says that the CPU has its instructions. Where the compiler may
+// cpuid says that the CPU has its instructions (cpu_checks.hpp). Where the compiler may
 // not assume SSE2 (32-bit x86), sse2.cpp alone is compiled for it; the
 // AVX2 functions carry their target in an attribute. (GCC for 64-bit
 // Windows does not align the stack for a spilled 32-byte register: that
@@ -19,6 +19,20 @@
 // Where the build does not assume SSE2, cpuid is asked for it.
 #if defined(HAVE_SSE2_PATH) && defined(__i386__) && !defined(__SSE2__)
 #define ASK_FOR_SSE2 1
+#endif
+
+// Every ARM build with the hard-float ABI holds the NEON path: on aarch64
+// always taken, on 32-bit ARM compiled for NEON in neon.cpp alone and
+// taken where the kernel says that the CPU has it. The path maps lanes to
+// mask bits as a little-endian CPU lays out memory, as every Debian ARM
+// port does; a big-endian ARM build has only the plain path.
+#if (defined(__aarch64__) || (defined(__arm__) && defined(__ARM_PCS_VFP))) && defined(__GNUC__) &&                     \
+    !defined(__ARM_BIG_ENDIAN)
+#define HAVE_NEON_PATH 1
+#endif
+
+#if defined(HAVE_NEON_PATH) && defined(__arm__) && !defined(__ARM_NEON)
+#define ASK_FOR_NEON 1
 #endif
 
 // The block headers' functions are inlined into every caller: the linker

@@ -15,13 +15,13 @@ struct EachPath {
     static constexpr int longest_run = any_length;
     static constexpr std::size_t most_written = most_per_block;
 
-    static bool classify(const char* p, ByteClasses& c)
+    bool classify(const char* p, ByteClasses& c) const
     {
         c = classes(p);
         return every_byte_classed(c);
     }
 
-    static std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out)
+    std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out) const
     {
         std::uint64_t firsts = b.firsts;
         for (std::uint64_t lasts = b.lasts; lasts != 0; lasts &= lasts - 1, firsts &= firsts - 1) {

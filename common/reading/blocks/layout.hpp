@@ -86,7 +86,7 @@ BLOCK_INLINE bool lay_out(const ByteClasses& c, bool digit_after, Carry carry, B
     // last digit, while the other runs keep theirs.
     std::uint64_t negative_firsts = (c.minus << 1 | carry.minus) & digit;
     b.negative = b.lasts & ~(digit + negative_firsts);
-    b.carry.digits = std::countl_one(digit) & -static_cast<int>(runs_on);
+    b.carry.digits = leading_ones(digit) & -static_cast<int>(runs_on); // not all digits: runs_at_most()
     b.carry.minus = c.minus >> (63 - b.carry.digits) & 1;
     return true;
 }

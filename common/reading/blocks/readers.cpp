@@ -2,59 +2,89 @@
 
 #include "reading/blocks/cpu_paths.hpp"
 
+#include "reading/blocks/cpu_checks.hpp"
+#include "reading/blocks/layout.hpp"
+
 #include <atomic>
+#include <cstdint>
 
 #if defined(HAVE_AVX2_PATH) || defined(ASK_FOR_SSE2)
 #include <cpuid.h>
+#endif
+#if defined(ASK_FOR_NEON) && defined(__linux__)
+#include <sys/auxv.h>
 #endif
 
 namespace {
 
 bool always() { return true; }
 
-#if defined(ASK_FOR_SSE2)
-// A 32-bit x86 CPU may lack SSE2 (the Pentium III and older): the build
-// does not assume it, so cpuid is asked.
-bool has_sse2()
+// The reports that the checks of cpu_checks.hpp decide on, read when a
+// path is first picked. (The compiler's __builtin_cpu_supports would link
+// a constructor that asks at every start, in programs that never read a
+// block too.)
+
+#if defined(HAVE_AVX2_PATH) || defined(ASK_FOR_SSE2)
+X86Report x86_report()
 {
+    X86Report r = {};
     unsigned eax, ebx, ecx, edx;
-    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & bit_SSE2) != 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx)) {
+        r.leaf1_ecx = ecx;
+        r.leaf1_edx = edx;
+    }
+    if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx))
+        r.leaf7_ebx = ebx;
+    if (__get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx))
+        r.extended1_ecx = ecx;
+    if ((r.leaf1_ecx & x86_bits::osxsave) != 0) { // else xgetbv is an invalid instruction
+        unsigned low, high;
+        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        r.xcr0 = std::uint64_t{high} << 32 | low;
+    }
+    return r;
 }
+#endif
+
+#if defined(ASK_FOR_NEON)
+unsigned long arm_hwcap()
+{
+#if defined(__linux__)
+    return getauxval(AT_HWCAP);
+#else
+    return 0; // not asked here: the plain path
+#endif
+}
+#endif
+
+#if defined(ASK_FOR_SSE2)
+// Debian's i386 compiler makes code for CPUs without SSE2 (the Pentium
+// III and older).
+bool has_sse2() { return sse2_usable(x86_report()); }
 #elif defined(HAVE_SSE2_PATH)
-// Part of every CPU that this build runs on.
-bool has_sse2() { return true; }
+bool has_sse2() { return true; } // part of every x86-64 CPU
 #endif
 
 #ifdef HAVE_AVX2_PATH
-// Whether the CPU has AVX2, BMI1, BMI2 and LZCNT, and the system saves the
-// 256-bit registers, asked of cpuid when the path is first picked. (The
-// compiler's __builtin_cpu_supports would link a constructor that asks
-// at every start, in programs that never read a block too.)
-bool has_avx2()
-{
-    unsigned eax, ebx, ecx, edx;
-    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || (ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0)
-        return false;
-    unsigned saved_low, saved_high;
-    __asm__("xgetbv" : "=a"(saved_low), "=d"(saved_high) : "c"(0));
-    (void)saved_high;
-    constexpr unsigned sse_and_avx_state = 6;
-    if ((saved_low & sse_and_avx_state) != sse_and_avx_state)
-        return false;
-    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) || (ebx & bit_AVX2) == 0 || (ebx & bit_BMI) == 0 ||
-        (ebx & bit_BMI2) == 0)
-        return false;
-    return __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT) != 0;
-}
+bool has_avx2() { return avx2_usable(x86_report()); }
+#endif
+
+#if defined(ASK_FOR_NEON)
+bool has_neon() { return neon_usable(arm_hwcap()); }
+#elif defined(HAVE_NEON_PATH)
+bool has_neon() { return true; } // part of every aarch64 CPU
 #endif
 
 constexpr BlockPath paths[] = {
-    {"plain", read_blocks_plain, always},
+    {"plain", read_blocks_plain, always, any_length},
 #ifdef HAVE_SSE2_PATH
-    {"sse2", read_blocks_sse2, has_sse2},
+    {"sse2", read_blocks_sse2, has_sse2, any_length},
 #endif
 #ifdef HAVE_AVX2_PATH
-    {"avx2", read_blocks_avx2, has_avx2},
+    {"avx2", read_blocks_avx2, has_avx2, window_digits},
+#endif
+#ifdef HAVE_NEON_PATH
+    {"neon", read_blocks_neon, has_neon, window_digits},
 #endif
 };
 

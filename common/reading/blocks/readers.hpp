@@ -24,7 +24,12 @@ struct BlockPath {
     const char* name;
     BlockReader read;
     bool (*runs_here)(); // whether this CPU has the instructions
+    int longest_run;     // the most digits of one number that it takes in a block (any_length: any)
 };
+
+// The AVX2 and NEON paths convert each number from the 16 bytes that end
+// with its last digit.
+inline constexpr int window_digits = 16;
 
 // Every path this build holds, the plain one first and the fastest last.
 std::span<const BlockPath> block_paths();
@@ -36,3 +41,4 @@ BlockReader fastest_block_reader();
 std::size_t read_blocks_plain(Input& in, std::int32_t* values, std::size_t wanted);
 std::size_t read_blocks_sse2(Input& in, std::int32_t* values, std::size_t wanted);
 std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t wanted);
+std::size_t read_blocks_neon(Input& in, std::int32_t* values, std::size_t wanted);

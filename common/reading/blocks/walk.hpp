@@ -38,17 +38,18 @@ std::size_t read_blocks_with(Input& in, std::int32_t* values, std::size_t wanted
     Carry carry; // none at the start: the reader begins outside a number
     ByteClasses c;
     BlockNumbers b;
+    const Path path; // what it holds is made once, before the loop
     // The byte after a block tells whether its last number runs on: a
     // block is taken where one lies before the limit.
-    while (in.limit() - p > 64 && Path::classify(p, c) && lay_out<Path::longest_run>(c, is_digit(p[64]), carry, b)) {
+    while (in.limit() - p > 64 && path.classify(p, c) && lay_out<Path::longest_run>(c, is_digit(p[64]), carry, b)) {
         auto room = static_cast<std::size_t>(out_end - out);
         if (room > Path::most_written) [[likely]] {
-            out = Path::convert(p, b, carry.digits, out);
-        } else if (room > static_cast<std::size_t>(std::popcount(b.lasts))) {
+            out = path.convert(p, b, carry.digits, out);
+        } else if (room > static_cast<std::size_t>(set_bits(b.lasts))) {
             // Near the last wanted value, which is left to be read alone:
             // through a scratch that may be written past the block's own.
             std::int32_t scratch[Path::most_written];
-            for (std::int32_t *v = scratch, *end = Path::convert(p, b, carry.digits, scratch); v != end;)
+            for (std::int32_t *v = scratch, *end = path.convert(p, b, carry.digits, scratch); v != end;)
                 *out++ = *v++;
         } else {
             break;
