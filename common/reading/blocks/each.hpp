@@ -13,7 +13,7 @@
 template <ByteClasses (*classes)(const char*), std::uint32_t (*magnitude)(const char*, int)>
 struct EachPath {
     static constexpr int longest_run = any_length;
-    static constexpr std::size_t most_written = most_per_block;
+    static constexpr std::size_t most_written = 0; // the block's own values alone
 
     bool classify(const char* p, ByteClasses& c) const
     {

@@ -75,33 +75,22 @@ inline uint8x16_t look_up(uint8x16_t table, uint8x16_t index) // index < 16
 #endif
 }
 
-// Neighbours added: a's pairs, then b's.
-inline uint8x16_t add_pairs(uint8x16_t a, uint8x16_t b)
-{
+// Neighbours added: a's pairs, then b's. (On 32-bit ARM, the lanes
+// unzipped into even and odd ones, which are added.)
 #if defined(__aarch64__)
-    return vpaddq_u8(a, b);
+inline uint8x16_t add_pairs(uint8x16_t a, uint8x16_t b) { return vpaddq_u8(a, b); }
+inline uint16x8_t add_pairs(uint16x8_t a, uint16x8_t b) { return vpaddq_u16(a, b); }
+inline uint32x4_t add_pairs(uint32x4_t a, uint32x4_t b) { return vpaddq_u32(a, b); }
 #else
-    return vcombine_u8(vpadd_u8(vget_low_u8(a), vget_high_u8(a)), vpadd_u8(vget_low_u8(b), vget_high_u8(b)));
-#endif
-}
-
-inline uint16x8_t add_pairs(uint16x8_t a, uint16x8_t b)
+template <typename Unzipped>
+inline auto sum_of(Unzipped lanes)
 {
-#if defined(__aarch64__)
-    return vpaddq_u16(a, b);
-#else
-    return vcombine_u16(vpadd_u16(vget_low_u16(a), vget_high_u16(a)), vpadd_u16(vget_low_u16(b), vget_high_u16(b)));
-#endif
+    return lanes.val[0] + lanes.val[1];
 }
-
-inline uint32x4_t add_pairs(uint32x4_t a, uint32x4_t b)
-{
-#if defined(__aarch64__)
-    return vpaddq_u32(a, b);
-#else
-    return vcombine_u32(vpadd_u32(vget_low_u32(a), vget_high_u32(a)), vpadd_u32(vget_low_u32(b), vget_high_u32(b)));
+inline uint8x16_t add_pairs(uint8x16_t a, uint8x16_t b) { return sum_of(vuzpq_u8(a, b)); }
+inline uint16x8_t add_pairs(uint16x8_t a, uint16x8_t b) { return sum_of(vuzpq_u16(a, b)); }
+inline uint32x4_t add_pairs(uint32x4_t a, uint32x4_t b) { return sum_of(vuzpq_u32(a, b)); }
 #endif
-}
 
 inline bool any_zero(uint8x16_t a, uint8x16_t b, uint8x16_t c, uint8x16_t d)
 {

@@ -69,6 +69,8 @@ bool has_sse2() { return true; } // part of every x86-64 CPU
 bool has_avx2() { return avx2_usable(x86_report()); }
 #endif
 
+// The NEON path reads lanes as a little-endian CPU lays out memory: built
+// only for little-endian ARM (cpu_paths.hpp), as every Debian ARM port is.
 #if defined(ASK_FOR_NEON)
 bool has_neon() { return neon_usable(arm_hwcap()); }
 #elif defined(HAVE_NEON_PATH)

@@ -14,9 +14,9 @@
 //   struct Path {
 //       // The most digits of one number that convert() takes, or any_length.
 //       static constexpr int longest_run;
-//       // The most values that convert() writes for one block: the
-//       // block's own, and after them values that the next block's
-//       // overwrite.
+//       // The most values that convert() writes for one block where it
+//       // writes past the block's own (values that the next block's
+//       // overwrite); 0 where it writes the block's own alone.
 //       static constexpr std::size_t most_written;
 //       // The classes of the 64 bytes at p; false where a byte is in none.
 //       static bool classify(const char* p, ByteClasses& c);
@@ -42,12 +42,17 @@ std::size_t read_blocks_with(Input& in, std::int32_t* values, std::size_t wanted
     // The byte after a block tells whether its last number runs on: a
     // block is taken where one lies before the limit.
     while (in.limit() - p > 64 && path.classify(p, c) && lay_out<Path::longest_run>(c, is_digit(p[64]), carry, b)) {
+        // The last wanted value is left to be read alone.
         auto room = static_cast<std::size_t>(out_end - out);
-        if (room > Path::most_written) [[likely]] {
+        if constexpr (Path::most_written == 0) {
+            if (room <= most_per_block && room <= static_cast<std::size_t>(set_bits(b.lasts)))
+                break;
+            out = path.convert(p, b, carry.digits, out);
+        } else if (room > Path::most_written) [[likely]] {
             out = path.convert(p, b, carry.digits, out);
         } else if (room > static_cast<std::size_t>(set_bits(b.lasts))) {
-            // Near the last wanted value, which is left to be read alone:
-            // through a scratch that may be written past the block's own.
+            // Near it, through a scratch that may be written past the
+            // block's own values.
             std::int32_t scratch[Path::most_written];
             for (std::int32_t *v = scratch, *end = path.convert(p, b, carry.digits, scratch); v != end;)
                 *out++ = *v++;
