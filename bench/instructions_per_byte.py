@@ -60,8 +60,8 @@ def main(argv):
     small = "1\n7\n"
     print(f"tallymean, instructions per input byte under qemu-user ({values} random 32-bit values, "
           f"{len(large)} bytes):")
-    for spec in argv:
-        label, emulator, program = spec.split("=", 2)
+    for build in argv:
+        label, emulator, program = build.split("=", 2)
         emulator, _, cpu = emulator.partition(",")
         if not os.path.exists(program) or shutil.which(emulator) is None:
             print(f"  {label:32} (not built, or no {emulator})")

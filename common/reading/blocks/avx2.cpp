@@ -11,7 +11,6 @@
 #include "reading/blocks/walk.hpp"
 
 #include <array>
-#include <bit>
 #include <immintrin.h>
 
 // Every function of this file but the headers' is compiled for AVX2: an

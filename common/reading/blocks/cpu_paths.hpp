@@ -2,9 +2,9 @@
 // Which instruction-set paths this build holds: the one place that knows.
 //
 // Every x86 build holds the SSE2 and AVX2 paths, each taken only where
-// cpuid says that the CPU has its instructions (cpu_checks.hpp). Where the compiler may
-// not assume SSE2 (32-bit x86), sse2.cpp alone is compiled for it; the
-// AVX2 functions carry their target in an attribute. (GCC for 64-bit
+// cpuid says that the CPU has its instructions (cpu_checks.hpp). Where
+// the compiler may not assume SSE2 (32-bit x86), sse2.cpp alone is
+// compiled for it; the AVX2 functions carry their target in an attribute. (GCC for 64-bit
 // Windows does not align the stack for a spilled 32-byte register: that
 // path keeps its vectors in registers.)
 #if defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2) ||                                                     \

@@ -3,7 +3,6 @@
 #include "reading/blocks/byte_classes.hpp"
 #include "reading/blocks/cpu_paths.hpp"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 

@@ -1,15 +1,16 @@
 #pragma once
+#include "reading/blocks/bits.hpp"
 #include "reading/blocks/byte_classes.hpp"
 #include "reading/blocks/layout.hpp"
 #include "reading/blocks/syntax.hpp"
 #include "streams/input.hpp"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 // The block readers' one loop, over a path that says how it classifies
-// bytes and converts digits:
+// bytes and converts digits. The loop makes one Path before it starts,
+// so that what a path holds (its constants) is made once:
 //
 //   struct Path {
 //       // The most digits of one number that convert() takes, or any_length.
@@ -19,11 +20,11 @@
 //       // overwrite); 0 where it writes the block's own alone.
 //       static constexpr std::size_t most_written;
 //       // The classes of the 64 bytes at p; false where a byte is in none.
-//       static bool classify(const char* p, ByteClasses& c);
+//       bool classify(const char* p, ByteClasses& c) const;
 //       // Converts the numbers that end in the block at p, the first of
 //       // them with `carried` digits before p; returns the end of the
 //       // block's own values.
-//       static std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out);
+//       std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out) const;
 //   };
 //
 // Each path's reader is BLOCK_READER, which inlines this and the path's
@@ -38,7 +39,7 @@ std::size_t read_blocks_with(Input& in, std::int32_t* values, std::size_t wanted
     Carry carry; // none at the start: the reader begins outside a number
     ByteClasses c;
     BlockNumbers b;
-    const Path path; // what it holds is made once, before the loop
+    const Path path;
     // The byte after a block tells whether its last number runs on: a
     // block is taken where one lies before the limit.
     while (in.limit() - p > 64 && path.classify(p, c) && lay_out<Path::longest_run>(c, is_digit(p[64]), carry, b)) {
