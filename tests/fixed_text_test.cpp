@@ -1,4 +1,5 @@
 #include "fixed_reference.hpp"
+#include "random_share.hpp"
 #include "text/fixed_text.hpp"
 
 #include <gtest/gtest.h>
@@ -110,14 +111,15 @@ TEST(FixedTextReference, AgreesOnRandomDoublesOfEveryMagnitude)
         ASSERT_EQ(fixed(v), fixed_reference(v)) << std::hexfloat << v;
         ++checked;
     };
-    for (int i = 0; i < 40000; ++i) {
+    int rounds = random_rounds(40000);
+    for (int i = 0; i < rounds; ++i) {
         check(from_bits(random()));                                                    // every exponent alike
         check(from_bits(random() >> 12));                                              // subnormals
         check(std::ldexp(static_cast<double>(random() >> 11), -(int)(random() % 80))); // near the six decimals
         check(std::ldexp(static_cast<double>(random() >> (11 + random() % 40)), -(int)(random() % 24))); // ties
         check(static_cast<double>(random() >> (random() % 64)) / 1e6);
     }
-    EXPECT_GT(checked, 150000);
+    EXPECT_GT(checked, rounds / 4 * 15); // of five a round, most are finite and not 0
 }
 
 } // namespace

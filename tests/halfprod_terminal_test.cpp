@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -202,7 +204,7 @@ TEST(HalfprodSignals, KeepTheInheritedMaskAfterTheWait)
     Outcome r = pty.wait();
     EXPECT_EQ(r.signal, 0) << "ended by signal " << r.signal;
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(contents(errors), "halfprod: write error: Broken pipe\n");
+    EXPECT_EQ(contents(errors), std::string("halfprod: write error: ") + std::strerror(EPIPE) + "\n");
     std::remove(errors.c_str());
 }
 
@@ -320,7 +322,7 @@ TEST_P(ReadingATerminal, ReportsAReadErrorRightAfterTheLastCharacter)
     Outcome r = pty.wait();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(contents(output), "");
-    EXPECT_EQ(contents(errors), std::string(c.program) + ": read error: Input/output error\n");
+    EXPECT_EQ(contents(errors), std::string(c.program) + ": read error: " + std::strerror(EIO) + "\n");
     std::remove(output.c_str());
     std::remove(errors.c_str());
 }

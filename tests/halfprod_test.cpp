@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -70,7 +73,7 @@ TEST(Halfprod, ReportsAWriteError)
     GTEST_SKIP() << "no device that refuses writes, like /dev/full, on Windows";
 #else
     Outcome r = run_program(halfprod, "3 4", RunOptions().output_to("/dev/full"));
-    EXPECT_EQ(r.err, "halfprod: write error: No space left on device\n");
+    EXPECT_EQ(r.err, std::string("halfprod: write error: ") + std::strerror(ENOSPC) + "\n");
     EXPECT_EQ(r.status, 1);
 #endif
 }

@@ -1,4 +1,5 @@
 #include "divwalk/odd_divisors.hpp"
+#include "random_share.hpp"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(OddDivisors, AgreesWithTheWalkForRandomNumbersOfEverySize)
 {
     std::mt19937 random(2026);
     std::vector<std::int32_t> numbers;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0, rounds = random_rounds(300); i < rounds; ++i) {
         int bits = 15 + i % 17; // 15 to 31 bits
         numbers.push_back(static_cast<std::int32_t>(random() >> (32 - bits)));
     }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -229,7 +231,7 @@ TEST(Programs, ReportAWriteError)
 #endif
     for (const char* program : {"tallymean", "pursecheck", "divwalk"}) {
         Outcome r = run_program(path_of(program), "2 100 100", RunOptions().output_to("/dev/full"));
-        EXPECT_EQ(r.err, std::string(program) + ": write error: No space left on device\n");
+        EXPECT_EQ(r.err, std::string(program) + ": write error: " + std::strerror(ENOSPC) + "\n");
         EXPECT_EQ(r.status, 1);
     }
 }

@@ -19,7 +19,12 @@
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <cpuid.h>
 #endif
-#if defined(__arm__) && defined(__linux__)
+// 32-bit ARM with hard floats, little-endian: the NEON path is there, and
+// on Linux taken where the kernel says that the CPU has NEON.
+#if defined(__arm__) && defined(__ARM_PCS_VFP) && !defined(__ARM_BIG_ENDIAN)
+#define ARM32_WITH_NEON_PATH 1
+#endif
+#if defined(ARM32_WITH_NEON_PATH) && defined(__linux__)
 #include <csetjmp>
 #include <csignal>
 #endif
@@ -323,7 +328,7 @@ const BlockPath* path_named(const char* name)
     return nullptr;
 }
 
-#if defined(__arm__) && defined(__linux__)
+#if defined(ARM32_WITH_NEON_PATH) && defined(__linux__)
 sigjmp_buf after_probe;
 
 // Whether the CPU runs a NEON instruction, tried: a CPU without NEON
@@ -343,11 +348,40 @@ bool cpu_runs_neon()
 }
 #endif
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// What cpuid says of the CPU, and xgetbv of what the system saves, read
+// here by the compiler's <cpuid.h> names. (Not the compiler's own
+// __builtin_cpu_supports: it needs a runtime library's __cpu_model, which
+// not every toolchain's has.)
+struct X86Has {
+    bool sse2 = false, avx2 = false;
+};
+
+X86Has x86_has()
+{
+    X86Has has;
+    unsigned eax, ebx, ecx, edx;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+        return has;
+    has.sse2 = (edx & bit_SSE2) != 0;
+    bool avx_state = false;
+    if ((ecx & bit_OSXSAVE) != 0 && (ecx & bit_AVX) != 0) {
+        unsigned low, high;
+        __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        avx_state = (low & 6) == 6; // the SSE and AVX registers
+    }
+    bool avx2_bmi = __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_AVX2) != 0 && (ebx & bit_BMI) != 0 &&
+                    (ebx & bit_BMI2) != 0;
+    bool lzcnt = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT) != 0;
+    has.avx2 = avx_state && avx2_bmi && lzcnt;
+    return has;
+}
+#endif
+
 // Each path is taken where the CPU has its instructions, by a check of
-// the tests' own: the compiler's CPU check on x86 (and cpuid for lzcnt,
-// which that check does not know), an instruction tried on 32-bit ARM.
-// A path never taken would have its tests skipped, silently, and one
-// taken on a CPU without them would stop the program.
+// the tests' own: cpuid and xgetbv read here on x86, an instruction tried
+// on 32-bit ARM. A path never taken would have its tests skipped,
+// silently, and one taken on a CPU without them would stop the program.
 TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
 {
     const BlockPath* sse2 = path_named("sse2");
@@ -356,12 +390,9 @@ TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     ASSERT_NE(sse2, nullptr) << "every x86 build holds the SSE2 path";
     ASSERT_NE(avx2, nullptr) << "every x86 build holds the AVX2 path";
-    EXPECT_EQ(sse2->runs_here(), __builtin_cpu_supports("sse2") != 0);
-    unsigned eax, ebx, ecx, edx;
-    bool lzcnt = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT) != 0;
-    bool has =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && lzcnt;
-    EXPECT_EQ(avx2->runs_here(), has);
+    X86Has has = x86_has();
+    EXPECT_EQ(sse2->runs_here(), has.sse2);
+    EXPECT_EQ(avx2->runs_here(), has.avx2);
 #else
     EXPECT_EQ(sse2, nullptr);
     EXPECT_EQ(avx2, nullptr);
@@ -369,9 +400,11 @@ TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
 #if defined(__aarch64__)
     ASSERT_NE(neon, nullptr) << "every aarch64 build holds the NEON path";
     EXPECT_TRUE(neon->runs_here());
-#elif defined(__arm__) && defined(__linux__)
-    ASSERT_NE(neon, nullptr) << "every 32-bit ARM build with hard floats holds the NEON path";
+#elif defined(ARM32_WITH_NEON_PATH)
+    ASSERT_NE(neon, nullptr) << "every little-endian 32-bit ARM build with hard floats holds the NEON path";
+#if defined(__linux__)
     EXPECT_EQ(neon->runs_here(), cpu_runs_neon());
+#endif
 #else
     EXPECT_EQ(neon, nullptr);
 #endif

@@ -221,8 +221,8 @@ inline uint32x4_t eights_of(uint8x16_t a, uint8x16_t b, const Weights& w)
 {
     uint8x16_t pairs = add_pairs(vmulq_u8(a, w.digits), vmulq_u8(b, w.digits));
 #if defined(__aarch64__)
-    uint16x8_t fours = vpaddq_u16(vmull_u8(vget_low_u8(pairs), vget_low_u8(w.pairs)), vmull_high_u8(pairs, w.pairs));
-    return vpaddq_u32(vmull_u16(vget_low_u16(fours), vget_low_u16(w.fours)), vmull_high_u16(fours, w.fours));
+    uint16x8_t fours = add_pairs(vmull_u8(vget_low_u8(pairs), vget_low_u8(w.pairs)), vmull_high_u8(pairs, w.pairs));
+    return add_pairs(vmull_u16(vget_low_u16(fours), vget_low_u16(w.fours)), vmull_high_u16(fours, w.fours));
 #else
     uint16x8_t fours = add_pairs(vmull_u8(vget_low_u8(pairs), vget_low_u8(w.pairs)),
                                  vmull_u8(vget_high_u8(pairs), vget_low_u8(w.pairs)));
@@ -266,9 +266,12 @@ struct Neon {
     static constexpr std::size_t most_written = most_converted;
 
     // Loaded once, before the walk: in the loop a load of them would be
-    // made again for every block.
-    uint8x16_t by_low = vld1q_u8(by_low_bytes), by_high = vld1q_u8(by_high_bytes);
+    // made again for every block. (In the constructor: Clang's loads are
+    // statement expressions, which a member's initializer may not hold.)
+    uint8x16_t by_low, by_high;
     Weights weights;
+
+    Neon() : by_low(vld1q_u8(by_low_bytes)), by_high(vld1q_u8(by_high_bytes)) {}
 
     bool classify(const char* p, ByteClasses& c) const { return classify_neon(p, c, by_low, by_high); }
 
