@@ -8,9 +8,11 @@
 //       as one pass over the same bytes, and the tallymean of any other
 //       build given that has been built (i386=build/linux-i386/tallymean/tallymean)
 //   compare divwalk OURS PLAIN
-//   compare everyday NAME OURS PLAIN [NAME OURS PLAIN...]
+//   compare everyday NAME PLAIN LABEL=PATH... [, NAME PLAIN LABEL=PATH...]
 //       the usual run, one small input per program (halfprod, tallymean,
-//       pursecheck, divwalk), beside a plain C program of the same job
+//       pursecheck, divwalk; any other name: no input), of each build
+//       given that has been built (ours=build/bench/halfprod/halfprod,
+//       static=...) beside a plain C program of the same job, in turn
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -203,40 +206,56 @@ T median(std::vector<T> v)
     return v[v.size() / 2];
 }
 
-// Ours and the plain program in turn, `pairs` times after a warm-up;
-// the median of each pair's time ratio, and each one's median time and
-// page faults.
-void everyday(const std::string& name, const std::string& ours, const std::string& plain, int pairs)
+// The plain program and each build in turn, `pairs` times after a
+// warm-up: each one's median time and page faults, and the median of its
+// time over the plain program's in the same round.
+void everyday(const std::string& name, const std::string& plain, const std::vector<std::string>& builds, int pairs)
 {
     const char* input = name == "halfprod"     ? "3 4"
                         : name == "tallymean"  ? "3 1 1 2"
                         : name == "pursecheck" ? "99 99"
-                                               : "45";
+                        : name == "divwalk"    ? "45"
+                                               : "";
+    std::vector<std::pair<std::string, std::string>> contenders; // label, path
+    for (const std::string& build : builds) {
+        std::size_t eq = build.find('=');
+        std::string path = build.substr(eq + 1);
+        if (access(path.c_str(), X_OK) == 0)
+            contenders.emplace_back(build.substr(0, eq), path);
+    }
     std::string file = "everyday-input.txt";
     std::FILE* f = std::fopen(file.c_str(), "w");
     std::fputs(input, f);
     std::fclose(f);
     for (int i = 0; i < 20; ++i) {
-        run_small(ours, file);
         run_small(plain, file);
+        for (const auto& c : contenders)
+            run_small(c.second, file);
     }
-    std::vector<double> ratios, our_times, plain_times;
-    std::vector<long> our_faults, plain_faults;
+    std::vector<double> plain_times;
+    std::vector<long> plain_faults;
+    std::vector<std::vector<double>> ratios(contenders.size()), times(contenders.size());
+    std::vector<std::vector<long>> faults(contenders.size());
     for (int i = 0; i < pairs; ++i) {
-        Sample a = run_small(ours, file), b = run_small(plain, file);
-        ratios.push_back(a.seconds / b.seconds);
-        our_times.push_back(a.seconds);
-        plain_times.push_back(b.seconds);
-        our_faults.push_back(a.page_faults);
-        plain_faults.push_back(b.page_faults);
+        Sample p = run_small(plain, file);
+        plain_times.push_back(p.seconds);
+        plain_faults.push_back(p.page_faults);
+        for (std::size_t c = 0; c < contenders.size(); ++c) {
+            Sample a = run_small(contenders[c].second, file);
+            ratios[c].push_back(a.seconds / p.seconds);
+            times[c].push_back(a.seconds);
+            faults[c].push_back(a.page_faults);
+        }
     }
     std::remove(file.c_str());
     char quoted[32];
     std::snprintf(quoted, sizeof quoted, "'%s'", input);
-    std::printf("everyday %-10s %-9s ours %6.3f ms %4ld faults | plain C %6.3f ms %4ld faults | ratio %5.2fx (median "
-                "of %d pairs)\n",
-                name.c_str(), quoted, median(our_times) * 1e3, median(our_faults), median(plain_times) * 1e3,
-                median(plain_faults), median(ratios), pairs);
+    std::printf("everyday %-10s %-9s plain C %6.3f ms %3ld faults", name.c_str(), quoted, median(plain_times) * 1e3,
+                median(plain_faults));
+    for (std::size_t c = 0; c < contenders.size(); ++c)
+        std::printf(" | %s %6.3f ms %3ld faults %5.2fx", contenders[c].first.c_str(), median(times[c]) * 1e3,
+                    median(faults[c]), median(ratios[c]));
+    std::printf("  (medians of %d rounds)\n", pairs);
 }
 
 } // namespace
@@ -244,15 +263,21 @@ void everyday(const std::string& name, const std::string& ours, const std::strin
 int main(int argc, char** argv)
 {
     std::string which = argc > 1 ? argv[1] : "";
-    if (which == "everyday" && argc >= 5 && (argc - 2) % 3 == 0) {
-        for (int i = 2; i + 2 < argc; i += 3)
-            everyday(argv[i], argv[i + 1], argv[i + 2], 1000);
+    if (which == "everyday" && argc >= 5) {
+        for (int i = 2; i + 2 < argc;) {
+            std::string name = argv[i], plain = argv[i + 1];
+            std::vector<std::string> builds;
+            for (i += 2; i < argc && std::string(argv[i]) != ","; ++i)
+                builds.push_back(argv[i]);
+            ++i; // the comma
+            everyday(name, plain, builds, 1000);
+        }
         return 0;
     }
     if (!((which == "tallymean" && argc >= 5) || (which == "divwalk" && argc >= 4))) {
         std::fprintf(stderr, "usage: compare tallymean OURS SCANF BUFFERED [VALUES]\n"
                              "       compare divwalk OURS PLAIN\n"
-                             "       compare everyday NAME OURS PLAIN [NAME OURS PLAIN...]\n");
+                             "       compare everyday NAME PLAIN LABEL=PATH... [, NAME PLAIN LABEL=PATH...]\n");
         return 2;
     }
     bool same = true;

@@ -23,6 +23,16 @@ function(lean_code target)
     # link keeps only those that a program uses (program_linking).
     target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections)
   endif()
+  if(STATIC_PROGRAMS)
+    # Nor unwind tables, in the static programs: nothing unwinds them, and
+    # on 32-bit ARM a table's personality routine would link the whole
+    # unwinder (and the printf that it logs with) into every program.
+    # Zig's compiler also keeps a constructor's complete-object copy apart
+    # from its base-object one unless told, as Clang's ELF driver tells it,
+    # that one may alias the other.
+    target_compile_options(${target} PRIVATE -fno-unwind-tables -fno-asynchronous-unwind-tables
+                           -Xclang -mconstructor-aliases)
+  endif()
 endfunction()
 
 # One library of the programs' code: its SOURCES, built lean, and the

@@ -1,5 +1,5 @@
-# Packages: a .deb of the POSIX build, a .zip of each Windows build, each
-# with the licence.
+# Packages: a .deb of the POSIX build, a .zip of each Windows build, a
+# .tar.gz of each static Linux build, each with the licence.
 set(CPACK_PACKAGE_VENDOR "consolenum")
 set(CPACK_PACKAGE_CONTACT "consolenum developers <developers@consolenum.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "exact console programs: triangle area, average, purchase check, odd divisors")
@@ -33,6 +33,14 @@ if(WIN32)
     file(WRITE "${PROJECT_BINARY_DIR}/${name}.txt" "${content}")
     install(FILES "${PROJECT_BINARY_DIR}/${name}.txt" DESTINATION .)
   endforeach()
+elseif(STATIC_PROGRAMS)
+  # The folder consolenum-<version>-linux-<cpu>, to be unpacked anywhere:
+  # bin/, share/man/man1/, a README that says how, and the licence.
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_SYSTEM_NAME linux-${PACKAGE_CPU})
+  set(CPACK_STRIP_FILES OFF) # stripped as they are linked: this machine's strip does not know every CPU
+  configure_file(packaging/README-linux.txt README @ONLY)
+  install(FILES "${PROJECT_BINARY_DIR}/README" LICENSE DESTINATION .)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

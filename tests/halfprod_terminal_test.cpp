@@ -1,4 +1,5 @@
 #include "process.hpp"
+#include "program_paths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(HalfprodOnAConsole, WaitsForOneKey)
 
 #else
 
-const std::string halfprod = HALFPROD_PATH;
+const std::string halfprod = program_path("halfprod");
 
 std::string temp_file(const std::string& content)
 {
@@ -301,7 +302,6 @@ TEST(HalfprodOnATerminal, PrintsAtOnceWhenTheInputEndsAfterTheHeight)
 // printed.
 struct ReadErrorCase {
     const char* program;
-    const char* path;
     std::string typed; // sent without a line break; then the terminal hangs up
 };
 
@@ -314,7 +314,7 @@ TEST_P(ReadingATerminal, ReportsAReadErrorRightAfterTheLastCharacter)
     const ReadErrorCase& c = GetParam();
     Pty pty;
     std::string output = temp_file(""), errors = temp_file("");
-    pty.start(c.path, PtyStart().output_to(output).errors_to(errors).ignoring_hangup());
+    pty.start(program_path(c.program), PtyStart().output_to(output).errors_to(errors).ignoring_hangup());
     pty.type(c.typed + "\x04");     // Ctrl-D sends the text without a line break
     pty.read_screen_until(c.typed); // its echo: the terminal has it
     pty.wait_until_reading();       // a hang-up before the read would read as the end
@@ -328,10 +328,8 @@ TEST_P(ReadingATerminal, ReportsAReadErrorRightAfterTheLastCharacter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ReadingATerminal,
-                         testing::Values(ReadErrorCase{"tallymean", TALLYMEAN_PATH, "-"},
-                                         ReadErrorCase{"tallymean", TALLYMEAN_PATH, "2 1 45"},
-                                         ReadErrorCase{"divwalk", DIVWALK_PATH, "45"},
-                                         ReadErrorCase{"pursecheck", PURSECHECK_PATH, "99 99"}));
+                         testing::Values(ReadErrorCase{"tallymean", "-"}, ReadErrorCase{"tallymean", "2 1 45"},
+                                         ReadErrorCase{"divwalk", "45"}, ReadErrorCase{"pursecheck", "99 99"}));
 
 #endif
 

@@ -1,5 +1,6 @@
 #include "process.hpp"
 #include "program_case.hpp"
+#include "program_paths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-const std::string halfprod = HALFPROD_PATH;
+const std::string halfprod = program_path("halfprod");
 
 } // namespace
 

@@ -315,14 +315,22 @@ std::string Pty::mode()
 
 void Pty::wait_until_raw()
 {
-    while (lflag() & ICANON)
+    auto deadline = std::chrono::steady_clock::now() + screen_deadline;
+    while (lflag() & ICANON) {
+        if (!still_running() || std::chrono::steady_clock::now() >= deadline)
+            throw std::runtime_error("the program never put the terminal in raw mode");
         usleep(2000);
+    }
 }
 
 void Pty::wait_until_input_taken()
 {
-    while (queued_input() > 0)
+    auto deadline = std::chrono::steady_clock::now() + screen_deadline;
+    while (queued_input() > 0) {
+        if (!still_running() || std::chrono::steady_clock::now() >= deadline)
+            throw std::runtime_error("the program never took what was typed");
         usleep(2000);
+    }
 }
 
 void Pty::wait_until_reading()

@@ -1,5 +1,6 @@
 #include "process.hpp"
 #include "program_case.hpp"
+#include "program_paths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,26 +12,11 @@
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.program << " <<< \"" << c.input.substr(0, 60) << '"'; }
 
-namespace {
-
-std::string path_of(const std::string& program)
-{
-    if (program == "halfprod")
-        return HALFPROD_PATH;
-    if (program == "tallymean")
-        return TALLYMEAN_PATH;
-    if (program == "pursecheck")
-        return PURSECHECK_PATH;
-    return DIVWALK_PATH;
-}
-
-} // namespace
-
 // Each program run as a user runs it, input through a pipe.
 TEST_P(Program, PrintsExactlyThis)
 {
     const Case& c = GetParam();
-    Outcome r = run_program(path_of(c.program), c.input);
+    Outcome r = run_program(program_path(c.program), c.input);
     EXPECT_EQ(r.out, text_mode(c.out));
     EXPECT_EQ(r.err, text_mode(c.err));
     EXPECT_EQ(r.status, c.status);
@@ -143,7 +129,7 @@ TEST_P(NextReader, GetsWhatTheProgramDidNotTake)
     std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string file = "next-reader-" + name.substr(name.find('/') + 1) + ".txt";
     std::ofstream(file, std::ios::binary) << c.file;
-    Outcome r = run_before_next_reader(path_of(c.program), file);
+    Outcome r = run_before_next_reader(program_path(c.program), file);
     std::remove(file.c_str());
     EXPECT_EQ(r.out, text_mode(c.out) + c.rest);
     EXPECT_EQ(r.status, c.status);
@@ -192,7 +178,7 @@ TEST(NextReader, GetsWhatTheProgramDidNotTakeFarIntoAFile)
     for (long long offset : {(1LL << 31) + 5, (1LL << 32) + 5}) {
         for (const Far& c : cases) {
             write_at(file, offset, c.text);
-            Outcome r = run_program(path_of(c.program), "", RunOptions().input_from(file, offset));
+            Outcome r = run_program(program_path(c.program), "", RunOptions().input_from(file, offset));
             EXPECT_EQ(r.out, text_mode(c.out)) << c.program << " at " << offset;
             EXPECT_EQ(r.status, 0) << c.program << " at " << offset;
             EXPECT_EQ(r.stdin_offset, offset + c.taken) << c.program << " at " << offset;
@@ -203,7 +189,7 @@ TEST(NextReader, GetsWhatTheProgramDidNotTakeFarIntoAFile)
 
 TEST(Divwalk, ListsEveryOddDivisorOfALargeNumber)
 {
-    Outcome r = run_program(DIVWALK_PATH, "2147483646");
+    Outcome r = run_program(program_path("divwalk"), "2147483646");
     EXPECT_EQ(r.out.substr(0, 24), "3,7,9,11,21,31,33,63,77,");
     // 2 * 3^2 * 7 * 11 * 31 * 151 * 331: its odd part has 96 divisors, 1 not counted.
     EXPECT_EQ(r.out.find("715827882"), std::string::npos); // a divisor, but even
@@ -217,7 +203,7 @@ TEST(Tallymean, EndsAfterTheLargestCount)
 #ifdef _WIN32
     GTEST_SKIP() << "4.3 GB through Wine's pipes takes many minutes";
 #else
-    Outcome r = run_program(TALLYMEAN_PATH, "2147483647\n", RunOptions().then_repeating("1\n", 2147483647));
+    Outcome r = run_program(program_path("tallymean"), "2147483647\n", RunOptions().then_repeating("1\n", 2147483647));
     EXPECT_EQ(r.out, "1.000000");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
@@ -230,7 +216,7 @@ TEST(Programs, ReportAWriteError)
     GTEST_SKIP() << "no device that refuses writes, like /dev/full, on Windows";
 #endif
     for (const char* program : {"tallymean", "pursecheck", "divwalk"}) {
-        Outcome r = run_program(path_of(program), "2 100 100", RunOptions().output_to("/dev/full"));
+        Outcome r = run_program(program_path(program), "2 100 100", RunOptions().output_to("/dev/full"));
         EXPECT_EQ(r.err, std::string(program) + ": write error: " + std::strerror(ENOSPC) + "\n");
         EXPECT_EQ(r.status, 1);
     }

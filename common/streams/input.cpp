@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -16,6 +15,17 @@ long read_fd(void* context, char* buffer, std::size_t size)
 
 } // namespace
 
+alignas(64) char Input::shared_buffer_[Input::buffer_size];
+bool Input::shared_buffer_taken_ = false;
+
+char* Input::take_shared_buffer()
+{
+    if (shared_buffer_taken_)
+        return nullptr;
+    shared_buffer_taken_ = true;
+    return shared_buffer_;
+}
+
 Input::Input(int fd) : Input(read_fd, &fd_)
 {
     fd_ = fd;
@@ -23,14 +33,13 @@ Input::Input(int fd) : Input(read_fd, &fd_)
         position_ = sys_prepare_block_input(fd);
 }
 
-Input::Input(Source source, void* context)
-    : source_(source), context_(context), buffer_(static_cast<char*>(std::malloc(buffer_size)))
+Input::Input(Source source, void* context) : source_(source), context_(context), buffer_(take_shared_buffer())
 {
     if (buffer_ == nullptr) {
         // Nothing can be read: the first read fails with the reason.
         static char no_room[readable_before + 16] = {};
         cursor_ = limit_ = no_room + readable_before;
-        error_ = ENOMEM;
+        error_ = EBUSY;
         ended_ = true;
         return;
     }
@@ -44,7 +53,8 @@ Input::Input(Source source, void* context)
 Input::~Input()
 {
     give_back();
-    std::free(buffer_);
+    if (buffer_ != nullptr)
+        shared_buffer_taken_ = false;
 }
 
 void Input::give_back()

@@ -5,6 +5,7 @@
 // Characters from standard input (or any other source), read in large
 // blocks. A read from a terminal returns after each line, so a number
 // typed and Enter is taken at once; a pipe or file fills the buffer.
+// There is one buffer, as a program reads one input: one Input at a time.
 //
 // The characters not yet taken lie in [cursor(), limit()); *limit() is
 // always '\0', a sentinel that stops every scan at the end of the buffer.
@@ -31,7 +32,7 @@ public:
     // or on a read error.
     bool more();
 
-    // errno of the read that failed (ENOMEM if there was no room for the
+    // errno of the read that failed (EBUSY if another Input had the
     // buffer), 0 if the input simply ended.
     int error() const { return error_; }
 
@@ -61,9 +62,15 @@ private:
     bool ended_ = false;
     std::uint64_t position_ = 0; // where in the input the next read begins
     // readable_before, up to a page to place the reads, the characters,
-    // and the sentinel with room for digit_run()'s 8-byte reads. From the
-    // heap: stack clash protection touches every page of a large frame at
-    // the start, while a small input touches one or two of these.
+    // and the sentinel with room for digit_run()'s 8-byte reads.
     static constexpr std::size_t buffer_size = readable_before + page + capacity + 8;
     char* buffer_;
+
+    // Not on the stack, whose clash protection touches every page of a
+    // large frame at the start, and not from the heap, whose allocator
+    // would be most of a static program: zero pages that the system maps
+    // only as a read first touches them, one or two for a small input.
+    alignas(64) static char shared_buffer_[buffer_size];
+    static bool shared_buffer_taken_;
+    static char* take_shared_buffer();
 };
