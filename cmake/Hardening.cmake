@@ -3,8 +3,10 @@
 # Optimised builds (Release, RelWithDebInfo, MinSizeRel) get the hardening
 # that Debian's own packages get (dpkg-buildflags with hardening=+all). A
 # packager who brings flags of their own builds with a build type of
-# theirs (Debian's debhelper passes None) or with -DHARDENING=OFF, and
-# gets only those.
+# theirs (Debian's debhelper passes None) and gets only those, beside
+# position-independent code and the link below that keeps every build
+# lean; or with -DHARDENING=OFF, which leaves out position independence
+# too.
 #
 # The programs need nothing of the C++ runtime (lean_code) and link with
 # --as-needed: they load libc alone, as a C program does, which keeps a
@@ -18,9 +20,8 @@
 # static-musl.cmake) get what a static program can have: static PIE, so
 # that the kernel loads each at a random address, and the stack
 # protections, and they are stripped as they are linked. Not RELRO: musl's
-# static start applies no relocation read-only, and with nothing loaded
-# after the start there is no table left to overwrite but the few that it
-# fills. Not _FORTIFY_SOURCE: musl has no checked functions.
+# static start fills the relocated data and leaves it writable. Not
+# _FORTIFY_SOURCE: musl has no checked functions.
 include(CheckCXXSourceCompiles)
 include(CheckPIESupported)
 
@@ -40,6 +41,8 @@ option(HARDENING "Optimised Linux builds: the hardening flags of Debian's packag
 
 set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
 if(HARDENING AND hardened_by_default AND NOT BUILD_FUZZERS)
+  # Position-independent code in every build type, as Debian's compiler
+  # makes it by default; the protections in the optimised ones.
   check_pie_supported(LANGUAGES CXX)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
   set(protections -fstack-protector-strong)
@@ -72,6 +75,6 @@ function(program_linking target)
     target_link_options(${target} PRIVATE -static-libgcc LINKER:--as-needed LINKER:--gc-sections)
   elseif(STATIC_PROGRAMS)
     target_link_options(${target} PRIVATE LINKER:--gc-sections "$<${optimised}:-s>"
-                        "$<$<AND:${optimised},$<BOOL:${HARDENING}>>:-static-pie>")
+                        "$<$<AND:${optimised},$<BOOL:${HARDENING}>>:-static-pie;-pie>")
   endif()
 endfunction()

@@ -63,7 +63,7 @@ TEST(KeyBytes, TakesOneKeyWhole)
         EXPECT_EQ(bytes_of_one_key(c.typed), c.taken) << testing::PrintToString(c.typed);
 }
 
-TEST(ConsoleKey, CountsPressesThatYieldACharacterOrAnExtendedCode)
+TEST(WindowsKeyEvent, CountsPressesThatYieldACharacterOrAnExtendedCode)
 {
     struct {
         WindowsKeyEvent event;

@@ -57,13 +57,13 @@ void print_a_run(Output& out, std::string& printed)
 
 TEST(Output, ArrivesWholeOnceAndInOrderThroughWritesTakenInPart)
 {
-    struct Case {
+    struct Sink { // at most so many bytes a write, those writes interrupted
         std::size_t most;
         std::set<int> interrupted;
         bool immediate;
     };
-    for (const Case& c : {Case{7, {}, false}, Case{7, {}, true}, Case{1, {0}, true}, Case{4096, {0, 1, 2}, false},
-                          Case{3, {0, 2, 5, 6}, false}, Case{5, {1, 3}, true}, Case{1 << 20, {0}, false}}) {
+    for (const Sink& c : {Sink{7, {}, false}, Sink{7, {}, true}, Sink{1, {0}, true}, Sink{4096, {0, 1, 2}, false},
+                          Sink{3, {0, 2, 5, 6}, false}, Sink{5, {1, 3}, true}, Sink{1 << 20, {0}, false}}) {
         PartialSink sink{.most = c.most, .interrupted = c.interrupted};
         Output out(PartialSink::write, &sink, c.immediate);
         std::string printed;
@@ -75,14 +75,14 @@ TEST(Output, ArrivesWholeOnceAndInOrderThroughWritesTakenInPart)
 
 TEST(Output, PrintsWholeNumbersAsPercentD)
 {
-    struct Case {
+    struct Printed {
         long long number;
         std::string text;
     };
-    for (const Case& c :
-         {Case{0, "0"}, Case{7, "7"}, Case{-1, "-1"}, Case{10, "10"}, Case{-2147483648LL, "-2147483648"},
-          Case{4294967295LL, "4294967295"}, Case{9223372036854775807LL, "9223372036854775807"},
-          Case{-9223372036854775807LL - 1, "-9223372036854775808"}}) {
+    for (const Printed& c :
+         {Printed{0, "0"}, Printed{7, "7"}, Printed{-1, "-1"}, Printed{10, "10"}, Printed{-2147483648LL, "-2147483648"},
+          Printed{4294967295LL, "4294967295"}, Printed{9223372036854775807LL, "9223372036854775807"},
+          Printed{-9223372036854775807LL - 1, "-9223372036854775808"}}) {
         PartialSink sink{.most = 1 << 20};
         Output out(PartialSink::write, &sink, false);
         out.print(c.number);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,15 +65,15 @@ bool programs_run_emulated();
 // How Pty::start() starts a program: standard input, output and error are
 // the terminal unless these say otherwise.
 struct PtyStart {
-    const std::string* stdin_text = nullptr; // standard input from a pipe holding this text
-    std::string stdout_file;                 // standard output to this file
-    std::string stderr_file;                 // standard error to this file
-    bool hangup_ignored = false;             // SIGHUP ignored, as after `trap '' HUP`
-    int stdout_fd = -1;                      // standard output to this descriptor (a pipe's end)
-    std::vector<int> blocked;                // signals blocked at the start, a mask that it inherits
-    std::vector<std::string> wrapper;        // the command words that start the program
+    std::optional<std::string> stdin_text; // standard input from a pipe holding this text
+    std::string stdout_file;               // standard output to this file
+    std::string stderr_file;               // standard error to this file
+    bool hangup_ignored = false;           // SIGHUP ignored, as after `trap '' HUP`
+    int stdout_fd = -1;                    // standard output to this descriptor (a pipe's end)
+    std::vector<int> blocked;              // signals blocked at the start, a mask that it inherits
+    std::vector<std::string> wrapper;      // the command words that start the program
 
-    PtyStart& input(const std::string& text) { return stdin_text = &text, *this; }
+    PtyStart& input(const std::string& text) { return stdin_text = text, *this; }
     PtyStart& output_to_fd(int fd) { return stdout_fd = fd, *this; }
     PtyStart& blocking(std::vector<int> signals) { return blocked = std::move(signals), *this; }
     PtyStart& started_by(std::vector<std::string> words) { return wrapper = std::move(words), *this; }

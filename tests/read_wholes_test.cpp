@@ -172,7 +172,7 @@ TEST_P(ReadWholesBy, ReadsRandom32BitValues)
 
 TEST_P(ReadWholesBy, StopsRightAfterTheLastWanted)
 {
-    struct Case {
+    struct Request { // so many wanted of the text; what is left of it after
         std::string text;
         std::size_t wanted;
         std::string left;
@@ -185,7 +185,7 @@ TEST_P(ReadWholesBy, StopsRightAfterTheLastWanted)
         tens += i % 3 ? "-" : "";
         tens += std::to_string(1000000000 + i * 7) + " ";
     }
-    std::vector<Case> cases = {
+    std::vector<Request> cases = {
         {"3 1 2 3 77 rest" + std::string(200, ' ') + "9", 4, " 77 rest" + std::string(200, ' ') + "9"},
         {tens, 150, tens.substr(tens.find(std::to_string(1000000000 + 149 * 7)) + 10)},
     };
@@ -193,7 +193,7 @@ TEST_P(ReadWholesBy, StopsRightAfterTheLastWanted)
     // block's values whole would write past the last wanted one.
     for (std::size_t wanted : {1, 2, 31, 32, 33, 36, 37, 38, 39, 40, 63, 64, 65, 70, 100, 150})
         cases.push_back({singles, wanted, singles.substr(2 * wanted - 1)});
-    for (const Case& c : cases) {
+    for (const Request& c : cases) {
         ChunkedSource source{c.text, 1 << 20};
         Input in(ChunkedSource::read, &source);
         in.more(); // the text in the buffer, so that the first block is read whole

@@ -20,9 +20,10 @@ ReadStatus read_wholes_by(BlockReader read_blocks, Input& in, std::int32_t* valu
 
 ReadStatus read_wholes(Input& in, std::int32_t* values, std::size_t wanted, std::size_t& got)
 {
-    // With this few wanted, a block reader takes a block or none: the CPU
-    // is not asked for its fastest path, which costs more than such a
-    // reading (cpuid can take microseconds each time under a hypervisor).
+    // With no more wanted than one block can hold, the plain path reads
+    // them: the CPU is not asked for its fastest path, which costs more
+    // than a reading this short (cpuid can take microseconds each time
+    // under a hypervisor).
     BlockReader blocks = wanted > most_per_block ? fastest_block_reader() : read_blocks_plain;
     return read_wholes_by(blocks, in, values, wanted, got);
 }

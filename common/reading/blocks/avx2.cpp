@@ -109,7 +109,6 @@ AVX2 inline bool classify_avx2(const char* p, ByteClasses& c)
     c.digit = mask_of(classes[0]) | mask_of(classes[1]) << 32;
     c.minus = mask_of(_mm256_slli_epi16(classes[0], 1)) | mask_of(_mm256_slli_epi16(classes[1], 1)) << 32;
     c.sign = mask_of(_mm256_slli_epi16(classes[0], 2)) | mask_of(_mm256_slli_epi16(classes[1], 2)) << 32;
-    c.space = ~(c.digit | c.sign);
     return true;
 }
 

@@ -153,7 +153,6 @@ inline bool classify_neon(const char* p, ByteClasses& c, uint8x16_t by_low, uint
     c.digit = top_bits(classes);
     c.minus = top_bits(shifted_left<1>(classes));
     c.sign = top_bits(shifted_left<2>(classes));
-    c.space = ~(c.digit | c.sign);
     return true;
 }
 
