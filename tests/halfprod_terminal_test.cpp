@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -186,6 +188,43 @@ TEST(HalfprodSignals, EndsByASignalThatItWasStartedWithBlocked)
     EXPECT_EQ(r.signal, SIGTERM);
     EXPECT_EQ(contents(output), "6.000000");
     std::remove(output.c_str());
+}
+
+// The mask that a process's thread has now, from /proc (SigBlk), one bit
+// a signal: 0 where /proc does not say.
+std::uint64_t blocked_now(int pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigBlk:", 0) == 0)
+            return std::stoull(line.substr(7), nullptr, 16);
+    return 0;
+}
+
+std::uint64_t bit_of(int signal) { return std::uint64_t{1} << (signal - 1); }
+
+TEST(HalfprodSignals, SleepWithTheInheritedMaskLessTheEndingSignalsThatItCatches)
+{
+    if (programs_run_emulated())
+        GTEST_SKIP() << "under qemu-user /proc shows qemu's own mask";
+    // Started with two signals that do not end the wait blocked, and two
+    // ending ones, one of them ignored: the wait catches only the other.
+    Pty pty;
+    std::string input = "3 4";
+    pty.start(halfprod, PtyStart().input(input).blocking({SIGPIPE, SIGUSR1, SIGHUP, SIGTERM}).ignoring_hangup());
+    pty.wait_until_raw();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::string in;
+    while ((in = pty.sleeping_in()).find("select") == std::string::npos &&
+           in.find("poll_schedule") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        usleep(2000);
+    std::uint64_t mask = blocked_now(pty.pid);
+    pty.type("k");
+    EXPECT_EQ(pty.wait().status, 0);
+    if (in.find("select") == std::string::npos && in.find("poll_schedule") == std::string::npos)
+        GTEST_SKIP() << "/proc does not say that the program sleeps in pselect (it says \"" << in << "\")";
+    EXPECT_EQ(mask, bit_of(SIGPIPE) | bit_of(SIGUSR1) | bit_of(SIGHUP)) << std::hex << "SigBlk " << mask;
 }
 
 TEST(HalfprodSignals, KeepTheInheritedMaskAfterTheWait)

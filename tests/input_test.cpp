@@ -1,4 +1,5 @@
 #include "chunked_source.hpp"
+#include "reading/read_whole.hpp"
 #include "streams/input.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#ifdef _WIN32
+#include <io.h>
+#define lseek _lseek
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -51,6 +58,35 @@ TEST(InputReads, LandWhereTheyLieInAPageAndKeepWhatWasNotTaken)
             EXPECT_EQ(source.misplaced, 0) << "chunk " << chunk << ", left " << left;
         }
     }
+}
+
+// A read that fills the whole buffer, from each place in a page where a
+// file's reading can begin, writes the characters and the sentinel inside
+// it, and a reader scanning digits 8 bytes at a time at its very end reads
+// inside it too: the sanitizer build stops at a byte past its end.
+TEST(InputReads, FillTheWholeBufferFromEveryPlaceInAPage)
+{
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::string text;
+    while (text.size() < Input::page + Input::capacity)
+        text += "1234567\n";
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fflush(file);
+    for (long offset = 0; offset < static_cast<long>(Input::page); ++offset) {
+        // The descriptor's own offset: the stream's seek may keep a place
+        // of its own, which the reads here move behind its back.
+        ASSERT_EQ(lseek(fileno(file), offset, SEEK_SET), offset);
+        Input in(fileno(file));
+        ASSERT_TRUE(in.more()) << "from " << offset;
+        ASSERT_EQ(place_in_page(in.cursor()), static_cast<std::size_t>(offset));
+        ASSERT_EQ(static_cast<std::size_t>(in.limit() - in.cursor()), Input::capacity) << "from " << offset;
+        ASSERT_EQ(*in.limit(), '\0') << "from " << offset;
+        in.take(in.limit() - 5); // in the last number, which the buffer's end cuts
+        std::int32_t value;
+        ASSERT_EQ(read_whole(in, value), ReadStatus::ok) << "from " << offset;
+    }
+    std::fclose(file);
 }
 
 TEST(InputReads, BeginAtTheFilesPlaceInAPage)

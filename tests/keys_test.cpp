@@ -35,7 +35,9 @@ TEST(KeyBytes, TakesOneKeyWhole)
         {"\xc3\xa9z", 2},
         {"\xe2\x82\xacz", 3},
         {"\xf0\x9f\x98\x80z", 4},
-        {"\x1b\xc3\xa9z", 3},
+        {"\x1b\xc3\xa9z", 3}, // Alt and a letter of two, three and four UTF-8 bytes
+        {"\x1b\xe2\x82\xacz", 4},
+        {"\x1b\xf0\x9f\x98\x80z", 5},
         // A broken UTF-8 lead takes the byte that fails to continue it.
         {"\xc3z", 2},
         {"\xe9z", 2},

@@ -15,7 +15,7 @@ long read_fd(void* context, char* buffer, std::size_t size)
 
 } // namespace
 
-alignas(64) char Input::shared_buffer_[Input::buffer_size];
+char Input::shared_buffer_[Input::buffer_size];
 bool Input::shared_buffer_taken_ = false;
 
 char* Input::take_shared_buffer()

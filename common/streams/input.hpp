@@ -50,8 +50,10 @@ public:
     // to another offset.
     static constexpr std::size_t page = 4096;
 
-private:
+    // The most characters that the buffer holds: one read's most.
     static constexpr std::size_t capacity = std::size_t{256} * 1024;
+
+private:
 
     Source source_;
     void* context_;
@@ -70,7 +72,7 @@ private:
     // large frame at the start, and not from the heap, whose allocator
     // would be most of a static program: zero pages that the system maps
     // only as a read first touches them, one or two for a small input.
-    alignas(64) static char shared_buffer_[buffer_size];
+    static char shared_buffer_[buffer_size];
     static bool shared_buffer_taken_;
     static char* take_shared_buffer();
 };
