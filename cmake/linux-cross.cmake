@@ -1,9 +1,6 @@
 # Shared by the Linux cross toolchains: Debian's cross compiler for
 # CROSS_TRIPLET, linked statically so that the programs and tests run
-# without the target's libraries, and run by CTest, by test discovery and
-# by the tests that start the programs under CROSS_EMULATOR (qemu-user for
-# the CPU, unless the toolchain says that this machine runs its programs
-# itself).
+# without the target's libraries, under qemu-user (cross-emulator.cmake).
 #
 # With CROSS_COMPILER clang, Debian's Clang for the triplet, with the GCC
 # cross toolchain's headers, libraries and linker, and for 32-bit ARM the
@@ -28,9 +25,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-if(NOT DEFINED CROSS_EMULATOR)
-  set(CROSS_EMULATOR /usr/bin/qemu-${CMAKE_SYSTEM_PROCESSOR}-static)
-endif()
-if(CROSS_EMULATOR)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CROSS_EMULATOR})
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/cross-emulator.cmake)
