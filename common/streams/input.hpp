@@ -54,7 +54,6 @@ public:
     static constexpr std::size_t capacity = std::size_t{256} * 1024;
 
 private:
-
     Source source_;
     void* context_;
     int fd_ = -1;
