@@ -1,5 +1,5 @@
 #include "divwalk/odd_divisors.hpp"
-#include "random_share.hpp"
+#include "odd_divisors_walked.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +28,28 @@ std::vector<std::uint32_t> listed(std::int32_t number)
     return {d.begin(), d.end()};
 }
 
-// A walk near 2^31 takes a second: the walks are shared among the cores.
-void expect_agreement(const std::vector<std::int32_t>& numbers)
+// How many, and a hash of them in order, as odd_divisors_walked.hpp keeps
+// the walk's divisors.
+Walked summed(std::int32_t number, const std::vector<std::uint32_t>& divisors)
 {
-    std::vector<std::vector<std::uint32_t>> walked(numbers.size());
-    unsigned workers = std::max(2u, std::thread::hardware_concurrency());
-    std::vector<std::thread> threads;
-    for (unsigned w = 0; w < workers; ++w)
-        threads.emplace_back([&, w] {
-            for (std::size_t i = w; i < numbers.size(); i += workers)
-                walked[i] = walk(numbers[i]);
-        });
-    for (auto& t : threads)
-        t.join();
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        EXPECT_EQ(listed(numbers[i]), walked[i]) << numbers[i];
+    Walked w{number, static_cast<std::uint32_t>(divisors.size()), 14695981039346656037ull};
+    for (std::uint32_t d : divisors)
+        for (int byte = 0; byte < 4; ++byte)
+            w.hash = (w.hash ^ ((d >> (8 * byte)) & 0xff)) * 1099511628211ull;
+    return w;
+}
+
+void expect_walked(const Walked& expected, const Walked& got)
+{
+    EXPECT_EQ(got.count, expected.count) << expected.number;
+    EXPECT_EQ(got.hash, expected.hash) << expected.number;
+}
+
+template <std::size_t n>
+void expect_listed_as_walked(const Walked (&table)[n])
+{
+    for (const Walked& w : table)
+        expect_walked(w, summed(w.number, listed(w.number)));
 }
 
 TEST(OddDivisors, AgreesWithTheWalkForEveryNumberUpTo30000)
@@ -51,32 +58,42 @@ TEST(OddDivisors, AgreesWithTheWalkForEveryNumberUpTo30000)
         ASSERT_EQ(listed(n), walk(n)) << n;
 }
 
-TEST(OddDivisors, AgreesWithTheWalkForRandomNumbersOfEverySize)
-{
-    std::mt19937 random(2026);
-    std::vector<std::int32_t> numbers;
-    for (int i = 0, rounds = random_rounds(300); i < rounds; ++i) {
-        int bits = 15 + i % 17; // 15 to 31 bits
-        numbers.push_back(static_cast<std::int32_t>(random() >> (32 - bits)));
-    }
-    expect_agreement(numbers);
-}
+TEST(OddDivisors, AgreesWithTheWalkForRandomNumbersOfEverySize) { expect_listed_as_walked(random_walked); }
 
-TEST(OddDivisors, AgreesOnSpecialForms)
+TEST(OddDivisors, AgreesOnSpecialForms) { expect_listed_as_walked(special_walked); }
+
+// The walks of the two tables, again: a walk near 2^31 takes a second,
+// and they are shared among the cores. Under an emulator, where one takes
+// minutes, the rows of numbers below 2^24: the others are facts of
+// arithmetic, the same on every CPU, checked where the tests run natively.
+TEST(OddDivisors, TablesHoldWhatTheWalkFinds)
 {
-    std::vector<std::int32_t> numbers = {2147483647,
-                                         2147483646,
-                                         2147483645,
-                                         1073741824,
-                                         1162261467 /* 3^19 */,
-                                         387420489 /* 3^18 */,
-                                         2147441940 /* 46340 * 46341 */,
-                                         2147395600 /* 46340^2 */,
-                                         2147483629 /* the largest prime pair's */,
-                                         1073676289 /* 32767^2 */,
-                                         654729075 /* many odd divisors */,
-                                         2095133040};
-    expect_agreement(numbers);
+#ifdef TESTS_UNDER_EMULATOR
+    constexpr std::int32_t walked_below = 1 << 24;
+#else
+    constexpr std::int32_t walked_below = 2147483647;
+#endif
+    std::mt19937 random(2026);
+    std::vector<Walked> rows(std::begin(random_walked), std::end(random_walked));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        int bits = 15 + static_cast<int>(i % 17); // 15 to 31 bits
+        ASSERT_EQ(rows[i].number, static_cast<std::int32_t>(random() >> (32 - bits))) << "row " << i;
+    }
+    rows.insert(rows.end(), std::begin(special_walked), std::end(special_walked));
+    std::vector<Walked> walked(rows.size());
+    unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (unsigned w = 0; w < workers; ++w)
+        threads.emplace_back([&, w] {
+            for (std::size_t i = w; i < rows.size(); i += workers)
+                if (rows[i].number < walked_below)
+                    walked[i] = summed(rows[i].number, walk(rows[i].number));
+        });
+    for (auto& t : threads)
+        t.join();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].number < walked_below)
+            expect_walked(rows[i], walked[i]);
 }
 
 } // namespace
