@@ -75,6 +75,6 @@ function(program_linking target)
     target_link_options(${target} PRIVATE -static-libgcc LINKER:--as-needed LINKER:--gc-sections)
   elseif(STATIC_PROGRAMS)
     target_link_options(${target} PRIVATE LINKER:--gc-sections "$<${optimised}:-s>"
-                        "$<$<AND:${optimised},$<BOOL:${HARDENING}>>:-static-pie;-pie>")
+                        "$<$<AND:${optimised},$<BOOL:${HARDENING}>>:-static-pie>")
   endif()
 endfunction()
