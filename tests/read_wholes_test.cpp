@@ -215,7 +215,7 @@ struct Filler {
 
 std::vector<Filler> fillers_for(const BlockPath& path)
 {
-    auto longest = static_cast<std::size_t>(std::min(path.longest_run, 40));
+    auto longest = static_cast<std::size_t>(std::min(path.blocks->longest_run, 40));
     auto repeat = [](const std::string& unit, std::size_t size) {
         std::string s;
         while (s.size() < size)

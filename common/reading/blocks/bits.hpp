@@ -2,24 +2,54 @@
 #include "reading/blocks/cpu_paths.hpp"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
-// The bit counts of the block paths' 64-bit masks, by the compiler's
-// builtins where it has them rather than the library's templates, whose
-// out-of-line copies (in a build without optimisation) could be made in
-// a file compiled for more instructions.
+#if defined(__GNUC__) && defined(__BMI__)
+#include <immintrin.h>
+#elif defined(__GNUC__) && defined(__aarch64__)
+#include <arm_acle.h>
+#elif defined(__GNUC__) && defined(__ARM_NEON)
+#include <arm_neon.h>
+#endif
+
+// The bit counts of the block paths' 64-bit masks, each by the fastest
+// instructions that the file's compiler may use. Not the library's
+// templates, whose out-of-line copies (in a build without optimisation)
+// would be ones that every file shares; nor GCC's 64-bit builtins on a
+// 32-bit CPU, which are calls of its runtime library.
 
 // The index of the lowest set bit of a mask that is not 0.
 BLOCK_INLINE int lowest_bit(std::uint64_t mask)
 {
 #if defined(__GNUC__)
-    if constexpr (sizeof(void*) < 8) { // a 32-bit CPU: GCC makes a 64-bit count a library call
+    if constexpr (sizeof(void*) < 8) {
         auto low = static_cast<std::uint32_t>(mask);
         return low != 0 ? __builtin_ctz(low) : 32 + __builtin_ctz(static_cast<std::uint32_t>(mask >> 32));
     }
     return __builtin_ctzll(mask);
 #else
     return std::countr_zero(mask);
+#endif
+}
+
+// The index of the lowest set bit, 64 for none: where the CPU's count
+// gives 64 (or each half's 32) for 0 itself, without a branch.
+BLOCK_INLINE std::ptrdiff_t lowest_bit_or_64(std::uint64_t mask)
+{
+#if defined(__GNUC__) && defined(__BMI__) && defined(__x86_64__)
+    return static_cast<std::ptrdiff_t>(_tzcnt_u64(mask));
+#elif defined(__GNUC__) && defined(__BMI__)
+    std::ptrdiff_t low = _tzcnt_u32(static_cast<std::uint32_t>(mask));
+    return low == 32 ? 32 + _tzcnt_u32(static_cast<std::uint32_t>(mask >> 32)) : low;
+#elif defined(__GNUC__) && defined(__aarch64__)
+    return static_cast<std::ptrdiff_t>(__clzll(__rbitll(mask))); // clz gives 64 for 0
+#elif defined(__GNUC__) && defined(__arm__)
+    auto low = static_cast<std::uint32_t>(mask), high = static_cast<std::uint32_t>(mask >> 32);
+    int low_count = low != 0 ? __builtin_ctz(low) : 32, high_count = high != 0 ? __builtin_ctz(high) : 32;
+    return low_count == 32 ? 32 + high_count : low_count;
+#else
+    return mask != 0 ? lowest_bit(mask) : 64;
 #endif
 }
 
@@ -37,9 +67,21 @@ BLOCK_INLINE int leading_ones(std::uint64_t mask)
 // How many bits are set.
 BLOCK_INLINE int set_bits(std::uint64_t mask)
 {
-#if defined(__GNUC__)
+#if defined(__GNUC__) && (defined(__POPCNT__) || defined(__aarch64__))
     return __builtin_popcountll(mask);
+#elif defined(__GNUC__) && defined(__ARM_NEON)
+    uint64x1_t sum = vpaddl_u32(vpaddl_u16(vpaddl_u8(vcnt_u8(vcreate_u8(mask)))));
+    return static_cast<int>(vget_lane_u64(sum, 0));
 #else
-    return std::popcount(mask);
+    // Counted in each 32-bit half, in pairs of bits, fours and bytes; the
+    // two halves' bytes (at most 16 each) then added, and the four sums
+    // gathered in the top byte by one multiplication.
+    auto bytes_of = [](std::uint32_t x) {
+        x -= (x >> 1) & 0x55555555;
+        x = (x & 0x33333333) + ((x >> 2) & 0x33333333);
+        return (x + (x >> 4)) & 0x0f0f0f0f;
+    };
+    std::uint32_t bytes = bytes_of(static_cast<std::uint32_t>(mask)) + bytes_of(static_cast<std::uint32_t>(mask >> 32));
+    return static_cast<int>((bytes * 0x01010101) >> 24);
 #endif
 }

@@ -2,6 +2,7 @@
 #include "reading/blocks/bits.hpp"
 #include "reading/blocks/byte_order.hpp"
 #include "reading/blocks/cpu_paths.hpp"
+#include "reading/blocks/syntax.hpp"
 
 #include <bit>
 #include <cstddef>
@@ -37,17 +38,67 @@ BLOCK_INLINE ByteClasses classify_portable(const char* p)
         std::uint64_t w = load_first_low(p + std::ptrdiff_t{8} * word);
         std::uint64_t ascii = ~w & high;
         std::uint64_t x = w & low;
-        std::uint64_t digit = at_least(x, '0') & ~at_least(x, '9' + 1) & ascii;
-        std::uint64_t space = (equal(x, ' ') | (at_least(x, '\t') & ~at_least(x, '\r' + 1))) & ascii;
-        std::uint64_t minus = equal(x, '-') & ascii;
-        std::uint64_t sign = equal(x, '+') & ascii;
+        using namespace syntax;
+        std::uint64_t digit = at_least(x, first_digit) & ~at_least(x, first_digit + digits) & ascii;
+        std::uint64_t space = (equal(x, blank) | (at_least(x, first_control_space) &
+                                                  ~at_least(x, first_control_space + control_spaces))) &
+                              ascii;
+        std::uint64_t minus_sign = equal(x, minus) & ascii;
+        std::uint64_t sign = equal(x, plus) & ascii;
         c.digit |= gather(digit) << (8 * word);
         c.space |= gather(space) << (8 * word);
-        c.minus |= gather(minus) << (8 * word);
-        c.sign |= gather(sign | minus) << (8 * word);
+        c.minus |= gather(minus_sign) << (8 * word);
+        c.sign |= gather(sign | minus_sign) << (8 * word);
     }
     return c;
 }
+
+// The vector paths look each byte's classes up by its two halves, as
+// bits: a class bit is set where both halves allow it. Bit 7 digit, bit 6
+// minus, bit 5 sign; white space takes a low bit for each high half at
+// which it lies. A byte in no class, or from 0x80, gets 0.
+inline constexpr unsigned char digit_class = 0x80, minus_class = 0x40, sign_class = 0x20;
+
+struct ClassNibbles {
+    unsigned char by_low[16];
+    unsigned char by_high[16];
+};
+
+constexpr ClassNibbles class_nibbles = [] {
+    ClassNibbles t{};
+    unsigned char space_class = 1;
+    for (int high = 0; high < 8; ++high) {
+        bool spaces = false;
+        for (int low = 0; low < 16; ++low) {
+            auto c = static_cast<char>(high << 4 | low);
+            unsigned classes = (is_digit(c) ? digit_class : 0) | (c == syntax::minus ? minus_class : 0) |
+                               (is_sign(c) ? sign_class : 0) | (is_space(c) ? space_class : 0);
+            spaces = spaces || is_space(c);
+            t.by_low[low] |= classes;
+            t.by_high[high] |= classes;
+        }
+        if (spaces)
+            space_class <<= 1;
+    }
+    return t;
+}();
+
+// Such a lookup can tell only the sets of bytes that are a set of low
+// halves at each of some high ones: so are the digits, signs and white
+// space of the syntax, and the tables find every byte's classes.
+static_assert(
+    [] {
+        for (int b = 0; b < 256; ++b) {
+            auto c = static_cast<char>(b);
+            unsigned classes = class_nibbles.by_low[b & 15] & class_nibbles.by_high[b >> 4];
+            if (((classes & digit_class) != 0) != is_digit(c) ||
+                ((classes & minus_class) != 0) != (c == syntax::minus) || ((classes & sign_class) != 0) != is_sign(c) ||
+                (classes != 0) != (is_digit(c) || is_sign(c) || is_space(c)))
+                return false;
+        }
+        return true;
+    }(),
+    "the byte classes by halves must be those of the syntax");
 
 // Whether every byte is in some class: a block with one that is not is
 // not one of plain numbers.

@@ -1,12 +1,13 @@
 #pragma once
 // Which instruction-set paths this build holds: the one place that knows.
+// Each path's file is compiled whole for its instructions, by the flags
+// that the build gives it where the compiler takes them
+// (blocks/CMakeLists.txt), and is taken only where the CPU has them
+// (cpu_checks.hpp).
 //
-// Every x86 build holds the SSE2 and AVX2 paths, each taken only where
-// cpuid says that the CPU has its instructions (cpu_checks.hpp). Where
-// the compiler may not assume SSE2 (32-bit x86), sse2.cpp alone is
-// compiled for it; the AVX2 functions carry their target in an attribute. (GCC for 64-bit
-// Windows does not align the stack for a spilled 32-byte register: that
-// path keeps its vectors in registers.)
+// Every x86 build holds the SSE2 and AVX2 paths. (GCC for 64-bit Windows
+// does not align the stack for a spilled 32-byte register: the AVX2 path
+// keeps its vectors in registers.)
 #if defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2) ||                                                     \
     ((defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__))
 #define HAVE_SSE2_PATH 1
@@ -22,8 +23,7 @@
 #endif
 
 // Every ARM build with the hard-float ABI holds the NEON path: on aarch64
-// always taken, on 32-bit ARM compiled for NEON in neon.cpp alone and
-// taken where the kernel says that the CPU has it. The path maps lanes to
+// always taken, on 32-bit ARM where the kernel says that the CPU has it. The path maps lanes to
 // mask bits as a little-endian CPU lays out memory, as every Debian ARM
 // port does; a big-endian ARM build has only the plain path.
 #if (defined(__aarch64__) || (defined(__arm__) && defined(__ARM_PCS_VFP))) && defined(__GNUC__) &&                     \
@@ -35,14 +35,17 @@
 #define ASK_FOR_NEON 1
 #endif
 
-// The block headers' functions are inlined into every caller: the linker
-// keeps one copy of an inline function for the whole program, and a copy
-// made in a file compiled for more instructions could then run on a CPU
-// that lacks them.
+// The block headers' functions have internal linkage: each file has
+// copies of its own of any that the compiler does not inline, so that
+// one made in a file compiled for more instructions (a path's) is never
+// the one that another file calls, on a CPU that may lack them. (The
+// linker keeps one copy of an inline function with external linkage for
+// the whole program.) They are inlined into every caller where the
+// compiler can.
 #if defined(__GNUC__)
-#define BLOCK_INLINE [[gnu::always_inline]] inline
+#define BLOCK_INLINE [[gnu::always_inline]] static inline
 #else
-#define BLOCK_INLINE inline
+#define BLOCK_INLINE static inline
 #endif
 
 // A path's reader: the walk over the blocks and the path's functions

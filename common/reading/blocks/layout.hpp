@@ -20,10 +20,11 @@ constexpr int any_length = 1 << 30;
 
 // What a block's numbers need of the block before: how many digits of a
 // number that runs on into it lie before it, and whether that number is
-// negative (also when only its sign lies before).
+// negative (also when only its sign lies before). (No initializers: a
+// type with a constructor of its own would have it made in every file.)
 struct Carry {
-    int digits = 0;
-    std::uint64_t minus = 0;
+    int digits;
+    std::uint64_t minus;
 };
 
 // Where the numbers that end in a block lie.

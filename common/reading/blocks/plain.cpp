@@ -22,7 +22,4 @@ std::uint32_t magnitude(const char* q, int length)
 
 } // namespace
 
-BLOCK_READER std::size_t read_blocks_plain(Input& in, std::int32_t* values, std::size_t wanted)
-{
-    return read_blocks_with<EachPath<classes, magnitude>>(in, values, wanted);
-}
+constinit const BlockWalk plain_blocks = walk_of<EachPath<classes, magnitude>>();

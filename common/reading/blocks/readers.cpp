@@ -3,7 +3,6 @@
 #include "reading/blocks/cpu_paths.hpp"
 
 #include "reading/blocks/cpu_checks.hpp"
-#include "reading/blocks/layout.hpp"
 
 #include <atomic>
 #include <cstdint>
@@ -77,16 +76,26 @@ bool has_neon() { return neon_usable(arm_hwcap()); }
 bool has_neon() { return true; } // part of every aarch64 CPU
 #endif
 
+// A path's walk, on an input: it reads from the cursor, and takes what
+// it read. (Here, compiled for any CPU, rather than in the path's file.)
+template <const BlockWalk& blocks>
+std::size_t read_by(Input& in, std::int32_t* values, std::size_t wanted)
+{
+    BlocksRead read = blocks.walk(in.cursor(), in.limit(), values, values + wanted);
+    in.take(read.end);
+    return static_cast<std::size_t>(read.values_end - values);
+}
+
 constexpr BlockPath paths[] = {
-    {"plain", read_blocks_plain, always, any_length},
+    {"plain", read_by<plain_blocks>, always, &plain_blocks},
 #ifdef HAVE_SSE2_PATH
-    {"sse2", read_blocks_sse2, has_sse2, any_length},
+    {"sse2", read_by<sse2_blocks>, has_sse2, &sse2_blocks},
 #endif
 #ifdef HAVE_AVX2_PATH
-    {"avx2", read_blocks_avx2, has_avx2, window_digits},
+    {"avx2", read_by<avx2_blocks>, has_avx2, &avx2_blocks},
 #endif
 #ifdef HAVE_NEON_PATH
-    {"neon", read_blocks_neon, has_neon, window_digits},
+    {"neon", read_by<neon_blocks>, has_neon, &neon_blocks},
 #endif
 };
 
@@ -102,6 +111,11 @@ BlockReader pick_fastest()
 } // namespace
 
 std::span<const BlockPath> block_paths() { return paths; }
+
+std::size_t read_blocks_plain(Input& in, std::int32_t* values, std::size_t wanted)
+{
+    return read_by<plain_blocks>(in, values, wanted);
+}
 
 BlockReader fastest_block_reader()
 {

@@ -19,17 +19,30 @@
 // the one loop over the blocks in walk.hpp.
 using BlockReader = std::size_t (*)(Input& in, std::int32_t* values, std::size_t wanted);
 
+// Where a walk over the blocks ended, in the text and in the values.
+struct BlocksRead {
+    const char* end;
+    std::int32_t* values_end;
+};
+
+// What each path's file gives, one file per instruction set, compiled for
+// it: the walk over the blocks from `start`, with the input's characters
+// ending at `limit`, into the values from `values` up to `values_end`;
+// and the most digits of one number that it takes in a block
+// (any_length: any). Nothing else in such a file is seen outside it.
+struct BlockWalk {
+    BlocksRead (*walk)(const char* start, const char* limit, std::int32_t* values, std::int32_t* values_end);
+    int longest_run;
+};
+extern const BlockWalk plain_blocks, sse2_blocks, avx2_blocks, neon_blocks;
+
 // One way to read blocks, for the instructions of some CPUs.
 struct BlockPath {
     const char* name;
     BlockReader read;
     bool (*runs_here)(); // whether this CPU has the instructions
-    int longest_run;     // the most digits of one number that it takes in a block (any_length: any)
+    const BlockWalk* blocks;
 };
-
-// The AVX2 and NEON paths convert each number from the 16 bytes that end
-// with its last digit.
-inline constexpr int window_digits = 16;
 
 // Every path this build holds, the plain one first and the fastest last.
 std::span<const BlockPath> block_paths();
@@ -37,8 +50,5 @@ std::span<const BlockPath> block_paths();
 // The fastest path that this CPU runs, picked at the first call.
 BlockReader fastest_block_reader();
 
-// The paths, one per file.
+// The plain path, which every CPU runs.
 std::size_t read_blocks_plain(Input& in, std::int32_t* values, std::size_t wanted);
-std::size_t read_blocks_sse2(Input& in, std::int32_t* values, std::size_t wanted);
-std::size_t read_blocks_avx2(Input& in, std::int32_t* values, std::size_t wanted);
-std::size_t read_blocks_neon(Input& in, std::int32_t* values, std::size_t wanted);

@@ -1,16 +1,16 @@
 // The SSE2 path: each block's byte classes from four 16-byte compares,
 // then each number converted on its own, up to 16 digits in one register.
-// Compiled for SSE2 (on 32-bit x86 with this file's own -msse2) and run
-// only on a CPU that has it.
+// Compiled for SSE2 and run only on a CPU that has it.
 #include "reading/blocks/readers.hpp"
 
 #include "reading/blocks/cpu_paths.hpp"
 
 #ifdef HAVE_SSE2_PATH
 #if !defined(__SSE2__) && !defined(_M_X64) && !(defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#error "this file is compiled for SSE2: the build gives it -msse2 on 32-bit x86"
+#error "this file is compiled for SSE2: the build gives it -msse2"
 #endif
 #include "reading/blocks/each.hpp"
+#include "reading/blocks/syntax.hpp"
 #include "reading/blocks/walk.hpp"
 
 #include <emmintrin.h>
@@ -20,19 +20,21 @@ ByteClasses classify_sse2(const char* p)
     ByteClasses c = {0, 0, 0, 0};
     for (int part = 0; part < 4; ++part) {
         __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + std::ptrdiff_t{16} * part));
-        auto in_range = [](__m128i v, char from, char count) { // from <= v < from + count, unsigned
+        auto in_range = [](__m128i v, char from, int count) { // from <= v < from + count, unsigned
             __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(from));
             return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(count - 1))), d);
         };
-        __m128i digit = in_range(x, '0', 10);
-        __m128i space = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), in_range(x, '\t', 5));
-        __m128i minus = _mm_cmpeq_epi8(x, _mm_set1_epi8('-'));
-        __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), minus);
+        using namespace syntax;
+        __m128i digit = in_range(x, first_digit, digits);
+        __m128i space =
+            _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(blank)), in_range(x, first_control_space, control_spaces));
+        __m128i minus_sign = _mm_cmpeq_epi8(x, _mm_set1_epi8(minus));
+        __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(plus)), minus_sign);
         auto bits = [](__m128i m) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))); };
         c.digit |= bits(digit) << (16 * part);
         c.space |= bits(space) << (16 * part);
         c.sign |= bits(sign) << (16 * part);
-        c.minus |= bits(minus) << (16 * part);
+        c.minus |= bits(minus_sign) << (16 * part);
     }
     return c;
 }
@@ -69,8 +71,5 @@ std::uint32_t magnitude(const char* q, int length) { return length <= 16 ? short
 
 } // namespace
 
-BLOCK_READER std::size_t read_blocks_sse2(Input& in, std::int32_t* values, std::size_t wanted)
-{
-    return read_blocks_with<EachPath<classify_sse2, magnitude>>(in, values, wanted);
-}
+constinit const BlockWalk sse2_blocks = walk_of<EachPath<classify_sse2, magnitude>>();
 #endif

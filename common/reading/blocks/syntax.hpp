@@ -2,10 +2,35 @@
 
 // The characters of a whole number's text as "%d" reads it: white space
 // skipped (C's six: blank, \t, \n, \v, \f, \r), then an optional sign,
-// then decimal digits. Said here once; the general reader (read_whole),
-// skip_space() and every block path's byte classes must agree with it.
-inline bool is_space(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') < 5; }
+// then decimal digits. Said here once: the general reader (read_whole),
+// skip_space() and every block path's byte classes follow from it. (Each
+// file has its own copy of these, inlined: see cpu_paths.hpp.)
+namespace syntax {
+inline constexpr char first_digit = '0'; // the ten digits run from here
+inline constexpr int digits = 10;
+inline constexpr char blank = ' ';
+inline constexpr char first_control_space = '\t'; // \t \n \v \f \r
+inline constexpr int control_spaces = 5;
+inline constexpr char plus = '+';
+inline constexpr char minus = '-';
+} // namespace syntax
 
-inline bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+static constexpr bool is_space(char c)
+{
+    return c == syntax::blank || static_cast<unsigned char>(c - syntax::first_control_space) < syntax::control_spaces;
+}
 
-inline bool is_sign(char c) { return c == '-' || c == '+'; }
+static constexpr bool is_digit(char c) { return static_cast<unsigned char>(c - syntax::first_digit) < syntax::digits; }
+
+static constexpr bool is_sign(char c) { return c == syntax::plus || c == syntax::minus; }
+
+// The vector paths take each number's digits from bytes at which its
+// white space and signs count as 0, by subtracting '0' with saturation.
+static_assert(
+    [] {
+        for (int b = 0; b < 256; ++b)
+            if ((is_space(static_cast<char>(b)) || is_sign(static_cast<char>(b))) && b >= syntax::first_digit)
+                return false;
+        return true;
+    }(),
+    "white space and signs must lie below the digits");

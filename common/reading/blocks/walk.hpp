@@ -2,8 +2,8 @@
 #include "reading/blocks/bits.hpp"
 #include "reading/blocks/byte_classes.hpp"
 #include "reading/blocks/layout.hpp"
+#include "reading/blocks/readers.hpp"
 #include "reading/blocks/syntax.hpp"
-#include "streams/input.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,22 +27,21 @@
 //       std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out) const;
 //   };
 //
-// Each path's reader is BLOCK_READER, which inlines this and the path's
-// functions into it, compiled for the path's instructions.
+// A path's file gives this walk over its Path as its BlockWalk: the
+// path's functions inlined into it (BLOCK_READER), all compiled for the
+// path's instructions.
 template <typename Path>
-std::size_t read_blocks_with(Input& in, std::int32_t* values, std::size_t wanted)
+BLOCK_READER static BlocksRead walk_blocks(const char* start, const char* limit, std::int32_t* out,
+                                           std::int32_t* const out_end)
 {
-    const char* const start = in.cursor();
     const char* p = start;
-    std::int32_t* out = values;
-    std::int32_t* const out_end = values + wanted;
-    Carry carry; // none at the start: the reader begins outside a number
+    Carry carry = {0, 0}; // none at the start: the reader begins outside a number
     ByteClasses c;
     BlockNumbers b;
-    const Path path;
+    const Path path{};
     // The byte after a block tells whether its last number runs on: a
     // block is taken where one lies before the limit.
-    while (in.limit() - p > 64 && path.classify(p, c) && lay_out<Path::longest_run>(c, is_digit(p[64]), carry, b)) {
+    while (limit - p > 64 && path.classify(p, c) && lay_out<Path::longest_run>(c, is_digit(p[64]), carry, b)) {
         // The last wanted value is left to be read alone.
         auto room = static_cast<std::size_t>(out_end - out);
         if constexpr (Path::most_written == 0) {
@@ -68,6 +67,12 @@ std::size_t read_blocks_with(Input& in, std::int32_t* values, std::size_t wanted
     const char* end = p - carry.digits;
     if (p != start && is_sign(end[-1]))
         --end;
-    in.take(end);
-    return static_cast<std::size_t>(out - values);
+    return {end, out};
+}
+
+// What a path's file gives: the walk over its Path, and what it takes.
+template <typename Path>
+constexpr BlockWalk walk_of()
+{
+    return {walk_blocks<Path>, Path::longest_run};
 }
