@@ -7,9 +7,7 @@
 
 #if defined(__GNUC__) && defined(__BMI__)
 #include <immintrin.h>
-#elif defined(__GNUC__) && defined(__aarch64__)
-#include <arm_acle.h>
-#elif defined(__GNUC__) && defined(__ARM_NEON)
+#elif defined(__GNUC__) && defined(__ARM_NEON) && !defined(__aarch64__)
 #include <arm_neon.h>
 #endif
 
@@ -43,7 +41,11 @@ BLOCK_INLINE std::ptrdiff_t lowest_bit_or_64(std::uint64_t mask)
     std::ptrdiff_t low = _tzcnt_u32(static_cast<std::uint32_t>(mask));
     return low == 32 ? 32 + _tzcnt_u32(static_cast<std::uint32_t>(mask >> 32)) : low;
 #elif defined(__GNUC__) && defined(__aarch64__)
-    return static_cast<std::ptrdiff_t>(__clzll(__rbitll(mask))); // clz gives 64 for 0
+    // The instructions themselves: the compiler's count is undefined for 0,
+    // and told that 0 gives 64, GCC branches on it.
+    std::uint64_t count;
+    __asm__("rbit %0, %1\n\tclz %0, %0" : "=r"(count) : "r"(mask));
+    return static_cast<std::ptrdiff_t>(count);
 #elif defined(__GNUC__) && defined(__arm__)
     auto low = static_cast<std::uint32_t>(mask), high = static_cast<std::uint32_t>(mask >> 32);
     int low_count = low != 0 ? __builtin_ctz(low) : 32, high_count = high != 0 ? __builtin_ctz(high) : 32;
