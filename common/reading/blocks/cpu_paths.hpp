@@ -23,9 +23,10 @@
 #endif
 
 // Every ARM build with the hard-float ABI holds the NEON path: on aarch64
-// always taken, on 32-bit ARM where the kernel says that the CPU has it. The path maps lanes to
-// mask bits as a little-endian CPU lays out memory, as every Debian ARM
-// port does; a big-endian ARM build has only the plain path.
+// always taken, on 32-bit ARM where the kernel says that the CPU has it.
+// The path maps lanes to mask bits as a little-endian CPU lays out
+// memory, as every Debian ARM port does; a big-endian ARM build has only
+// the plain path.
 #if (defined(__aarch64__) || (defined(__arm__) && defined(__ARM_PCS_VFP))) && defined(__GNUC__) &&                     \
     !defined(__ARM_BIG_ENDIAN)
 #define HAVE_NEON_PATH 1
