@@ -67,7 +67,14 @@ inline std::uint32_t short_run_value(const char* q, int length)
     return high * 100000000u + low;
 }
 
-std::uint32_t magnitude(const char* q, int length) { return length <= 16 ? short_run_value(q, length) : digit_run(q); }
+// Runs of more than 16 digits (leading zeros) are rare: converted out of
+// the loop, whose registers they would otherwise take.
+[[gnu::noinline]] std::uint32_t long_run_value(const char* q) { return digit_run(q); }
+
+std::uint32_t magnitude(const char* q, int length)
+{
+    return length <= 16 ? short_run_value(q, length) : long_run_value(q);
+}
 
 } // namespace
 
