@@ -6,7 +6,7 @@ ReadStatus read_whole_across_blocks(Input& in, std::int32_t& value)
         return s;
 
     const char* p = in.cursor();
-    bool negative = *p == '-';
+    bool negative = *p == syntax::minus;
     if (is_sign(*p)) {
         in.take(++p);
         if (p == in.limit() && !in.more())
@@ -19,7 +19,7 @@ ReadStatus read_whole_across_blocks(Input& in, std::int32_t& value)
     std::uint32_t magnitude = 0;
     for (;;) {
         while (is_digit(*p))
-            magnitude = magnitude * 10 + static_cast<std::uint32_t>(*p++ - '0');
+            magnitude = magnitude * 10 + static_cast<std::uint32_t>(*p++ - syntax::first_digit);
         in.take(p);
         // The sentinel at the end of the buffer stopped the scan: the
         // digits may go on in the next block.

@@ -29,7 +29,7 @@ inline ReadStatus read_whole(Input& in, std::int32_t& value)
         std::uint32_t magnitude = digit_run(q);
         if (q != in.limit()) {
             in.take(q);
-            value = with_sign(magnitude, *p == '-');
+            value = with_sign(magnitude, *p == syntax::minus);
             return ReadStatus::ok;
         }
     }

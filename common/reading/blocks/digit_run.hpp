@@ -1,11 +1,15 @@
 #pragma once
 #include "reading/blocks/bits.hpp"
 #include "reading/blocks/byte_order.hpp"
+#include "reading/blocks/syntax.hpp"
 
 #include <bit>
 #include <cstdint>
 
 namespace digit_run_detail {
+
+static_assert(syntax::first_digit == 0x30 && syntax::digits == 10,
+              "the scan knows the digits as the bytes 0x30-0x39: high half 3, low half 0 to 9");
 
 constexpr std::uint64_t high_nibbles = 0xf0f0f0f0f0f0f0f0;
 constexpr std::uint64_t threes = 0x3030303030303030;

@@ -54,7 +54,7 @@ inline std::uint32_t short_run_value(const char* q, int length)
         0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + length - 16));
     __m128i ours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last_bytes + length));
-    __m128i digits = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), ours);
+    __m128i digits = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8(syntax::first_digit)), ours);
     // Pairs of digits, fours, eights: each step weighs the left one.
     __m128i zero = _mm_setzero_si128();
     __m128i tens = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);

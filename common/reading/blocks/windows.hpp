@@ -3,6 +3,7 @@
 #include "reading/blocks/byte_classes.hpp"
 #include "reading/blocks/cpu_paths.hpp"
 #include "reading/blocks/layout.hpp"
+#include "reading/blocks/syntax.hpp"
 #include "streams/input.hpp"
 
 #include <cstddef>
@@ -51,7 +52,7 @@ struct KeepLast {
 constexpr KeepLast keep_last = [] {
     KeepLast k{};
     for (std::size_t i = 0; i < sizeof k.bytes; ++i)
-        k.bytes[i] = i < window_digits ? 0xff : '0';
+        k.bytes[i] = i < window_digits ? 0xff : syntax::first_digit;
     return k;
 }();
 
