@@ -15,8 +15,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 #endif
 
 namespace {
@@ -159,6 +161,99 @@ TEST_P(HalfprodSignal, WhileWaitingRestoresTheModeAndKeepsTheOutput)
 
 INSTANTIATE_TEST_SUITE_P(Signals, HalfprodSignal, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
 
+// Whether what /proc says a process sleeps in is pselect's sleep.
+bool sleeps_in_select(const std::string& in)
+{
+    return in.find("select") != std::string::npos || in.find("poll_schedule") != std::string::npos;
+}
+
+// Where /proc says the program sleeps, once that is pselect (or, if it
+// never says so within a generous deadline, where it last said).
+std::string sleep_in_the_wait(Pty& pty)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::string in;
+    while (!sleeps_in_select(in = pty.sleeping_in()) && std::chrono::steady_clock::now() < deadline)
+        usleep(2000);
+    return in;
+}
+
+// A signal that ends the wait ends it without a key: a key typed at the
+// same moment is left in the queue for the next reader. The program is
+// stopped in its sleep (anywhere else it would find the key first), the
+// key is typed and the signal sent, and when it goes on it finds both at
+// once. A wait that went on after the signal as if a first byte had come
+// would take that byte from whatever its stack held, and the key with it
+// where the byte starts a longer key; memcheck sees the byte that no read
+// gave, whatever it is.
+struct Watcher {
+    const char* name;
+    std::vector<std::string> command; // the words that start the program
+};
+
+void PrintTo(const Watcher& w, std::ostream* os) { *os << w.name; }
+
+const std::vector<std::string> memcheck = {"/usr/bin/valgrind", "-q", "--error-exitcode=99",
+                                           "--exit-on-first-error=yes"};
+
+// Whether memcheck runs this build's halfprod here: not where valgrind is
+// missing, nor under an emulator, nor where a sanitizer built it.
+bool memcheck_runs_halfprod()
+{
+    if (programs_run_emulated() || access(memcheck[0].c_str(), X_OK) != 0)
+        return false;
+    std::string command = "printf '3 4' |";
+    for (const std::string& word : memcheck)
+        command += " " + word;
+    command += " '" + halfprod + "' 2>/dev/null";
+    FILE* run = popen(command.c_str(), "r");
+    if (run == nullptr)
+        return false;
+    std::string output;
+    char buffer[256];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, run))
+        output.append(buffer, n);
+    return pclose(run) == 0 && output == "6.000000";
+}
+
+class HalfprodWaitEndedBySignal : public testing::TestWithParam<Watcher> {};
+
+TEST_P(HalfprodWaitEndedBySignal, LeavesAKeyTypedAtTheSameMomentQueued)
+{
+    if (!GetParam().command.empty() && !memcheck_runs_halfprod())
+        GTEST_SKIP() << "memcheck does not run this build's programs here";
+    Pty pty;
+    std::string before = pty.mode();
+    std::string input = "3 4";
+    std::string output = temp_file("");
+    pty.start(halfprod, PtyStart().input(input).output_to(output).started_by(GetParam().command));
+    pty.wait_until_raw();
+    if (std::string in = sleep_in_the_wait(pty); !sleeps_in_select(in)) {
+        pty.type("k");
+        pty.wait();
+        std::remove(output.c_str());
+        GTEST_SKIP() << "/proc does not say that the program sleeps in pselect (it says \"" << in << "\")";
+    }
+    ASSERT_EQ(kill(pty.pid, SIGSTOP), 0);
+    siginfo_t stopped = {};
+    while (waitid(P_PID, static_cast<id_t>(pty.pid), &stopped, WSTOPPED) != 0)
+        ASSERT_EQ(errno, EINTR);
+    pty.type("k");
+    pty.wait_until_queued(1); // the terminal has it before the program goes on
+    pty.terminate(SIGTERM);
+    ASSERT_EQ(kill(pty.pid, SIGCONT), 0);
+    Outcome r = pty.wait();
+    EXPECT_EQ(r.signal, SIGTERM) << "ended with status " << r.status << "; the terminal shows \"" << pty.screen << '"';
+    EXPECT_EQ(pty.queued_input(), 1) << "the key was taken";
+    EXPECT_EQ(pty.mode(), before);
+    EXPECT_EQ(contents(output), "6.000000");
+    std::remove(output.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Watchers, HalfprodWaitEndedBySignal,
+                         testing::Values(Watcher{"Plainly", {}}, Watcher{"UnderMemcheck", memcheck}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The signal mask and handlers around the key wait: the wait catches the
 // ending signals and sleeps with them unblocked, even where the program
 // was started with them blocked; afterwards the mask and the handlers are
@@ -214,15 +309,11 @@ TEST(HalfprodSignals, SleepWithTheInheritedMaskLessTheEndingSignalsThatItCatches
     std::string input = "3 4";
     pty.start(halfprod, PtyStart().input(input).blocking({SIGPIPE, SIGUSR1, SIGHUP, SIGTERM}).ignoring_hangup());
     pty.wait_until_raw();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    std::string in;
-    while ((in = pty.sleeping_in()).find("select") == std::string::npos &&
-           in.find("poll_schedule") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-        usleep(2000);
+    std::string in = sleep_in_the_wait(pty);
     std::uint64_t mask = blocked_now(pty.pid);
     pty.type("k");
     EXPECT_EQ(pty.wait().status, 0);
-    if (in.find("select") == std::string::npos && in.find("poll_schedule") == std::string::npos)
+    if (!sleeps_in_select(in))
         GTEST_SKIP() << "/proc does not say that the program sleeps in pselect (it says \"" << in << "\")";
     EXPECT_EQ(mask, bit_of(SIGPIPE) | bit_of(SIGUSR1) | bit_of(SIGHUP)) << std::hex << "SigBlk " << mask;
 }

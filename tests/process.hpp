@@ -99,10 +99,11 @@ public:
     // What has appeared, once it holds text; fails the test if it has not
     // within a generous deadline.
     std::string read_screen_until(const std::string& text);
-    void wait_until_raw();         // until the program has switched the mode
-    void wait_until_input_taken(); // until what was typed has been read
-    void wait_until_reading();     // and the program sleeps in its next read of the terminal
-    std::string sleeping_in();     // where /proc says the program sleeps ("" where it cannot tell)
+    void wait_until_raw();             // until the program has switched the mode
+    void wait_until_queued(int bytes); // until the input queue holds that many bytes (typed, not yet read)
+    void wait_until_input_taken();     // until what was typed has been read
+    void wait_until_reading();         // and the program sleeps in its next read of the terminal
+    std::string sleeping_in();         // where /proc says the program sleeps ("" where it cannot tell)
     bool still_running();
     void hang_up(); // closes the master side, as a closed terminal window does
     // Waits for the program to end, then reads the screen to its end:

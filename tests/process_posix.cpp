@@ -333,6 +333,17 @@ void Pty::wait_until_input_taken()
     }
 }
 
+void Pty::wait_until_queued(int bytes)
+{
+    // What the master side is given reaches the terminal's queue a moment later.
+    auto deadline = std::chrono::steady_clock::now() + screen_deadline;
+    while (queued_input() != bytes) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw std::runtime_error("the terminal's input queue never held " + std::to_string(bytes) + " bytes");
+        usleep(2000);
+    }
+}
+
 void Pty::wait_until_reading()
 {
     wait_until_input_taken();
