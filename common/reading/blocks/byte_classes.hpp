@@ -57,7 +57,7 @@ BLOCK_INLINE ByteClasses classify_portable(const char* p)
 // bits: a class bit is set where both halves allow it. Bit 7 digit, bit 6
 // minus, bit 5 sign; white space takes a low bit for each high half at
 // which it lies. A byte in no class, or from 0x80, gets 0.
-inline constexpr unsigned char digit_class = 0x80, minus_class = 0x40, sign_class = 0x20;
+constexpr unsigned char digit_class = 0x80, minus_class = 0x40, sign_class = 0x20;
 
 struct ClassNibbles {
     unsigned char by_low[16];

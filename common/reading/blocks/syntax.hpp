@@ -3,16 +3,18 @@
 // The characters of a whole number's text as "%d" reads it: white space
 // skipped (C's six: blank, \t, \n, \v, \f, \r), then an optional sign,
 // then decimal digits. Said here once: the general reader (read_whole),
-// skip_space() and every block path's byte classes follow from it. (Each
-// file has its own copy of these, inlined: see cpu_paths.hpp.)
+// skip_space() and every block path's byte classes follow from it. (All
+// of it has internal linkage, as cpu_paths.hpp asks of the block headers:
+// each file has copies of its own of what the compiler does not inline,
+// as a Debug build's sse2.cpp.o has of is_digit and is_sign.)
 namespace syntax {
-inline constexpr char first_digit = '0'; // the ten digits run from here
-inline constexpr int digits = 10;
-inline constexpr char blank = ' ';
-inline constexpr char first_control_space = '\t'; // \t \n \v \f \r
-inline constexpr int control_spaces = 5;
-inline constexpr char plus = '+';
-inline constexpr char minus = '-';
+constexpr char first_digit = '0'; // the ten digits run from here
+constexpr int digits = 10;
+constexpr char blank = ' ';
+constexpr char first_control_space = '\t'; // \t \n \v \f \r
+constexpr int control_spaces = 5;
+constexpr char plus = '+';
+constexpr char minus = '-';
 } // namespace syntax
 
 static constexpr bool is_space(char c)

@@ -31,7 +31,7 @@
 //   };
 
 // The most digits of one number in a block that a window holds.
-inline constexpr int window_digits = 16;
+constexpr int window_digits = 16;
 
 // A number's window reaches up to 15 bytes before the block.
 static_assert(Input::readable_before >= window_digits - 1);
