@@ -29,7 +29,9 @@ struct BlocksRead {
 // it: the walk over the blocks from `start`, with the input's characters
 // ending at `limit`, into the values from `values` up to `values_end`;
 // and the most digits of one number that it takes in a block
-// (any_length: any). Nothing else in such a file is seen outside it.
+// (any_length: any). Nothing else in such a file is seen outside it but
+// the SSE2 file's classify_sse2 (byte_classes.hpp), which the tests
+// compare with the portable classes.
 struct BlockWalk {
     BlocksRead (*walk)(const char* start, const char* limit, std::int32_t* values, std::int32_t* values_end);
     int longest_run;

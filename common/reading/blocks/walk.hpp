@@ -19,7 +19,9 @@
 //       // writes past the block's own (values that the next block's
 //       // overwrite); 0 where it writes the block's own alone.
 //       static constexpr std::size_t most_written;
-//       // The classes of the 64 bytes at p; false where a byte is in none.
+//       // The digits, signs and minus signs of the 64 bytes at p; false
+//       // where a byte is in no class. (White space is what is left: a
+//       // path may leave c.space unset, as the vector kernels do.)
 //       bool classify(const char* p, ByteClasses& c) const;
 //       // Converts the numbers that end in the block at p, the first of
 //       // them with `carried` digits before p; returns the end of the

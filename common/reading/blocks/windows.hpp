@@ -15,8 +15,9 @@
 // time, two to a register.
 //
 //   struct Kernel {
-//       // The 64 bytes' classes at p, looked up in class_nibbles; false
-//       // where a byte is in none.
+//       // The 64 bytes' digits, signs and minus signs at p, looked up in
+//       // class_nibbles, and c.space left unset; false where a byte is
+//       // in no class.
 //       bool classify(const char* p, ByteClasses& c) const;
 //       // What the kernel signs six numbers by, made from a block once.
 //       using Signs = …;
