@@ -91,6 +91,8 @@ void take_one_key(int fd, const CaughtSignals& signals)
 {
     KeyBytes key;
     unsigned char byte;
+    // A wait that a signal ended (or a failed read) takes no key: one typed
+    // meanwhile stays queued for the terminal's next reader.
     if (!read_byte(fd, byte, Wait::forever, signals))
         return;
     while (key.add(byte) && read_byte(fd, byte, Wait::briefly, signals)) {}
