@@ -168,12 +168,13 @@ bool sleeps_in_select(const std::string& in)
 }
 
 // Where /proc says the program sleeps, once that is pselect (or, if it
-// never says so within a generous deadline, where it last said).
+// never says so within a generous deadline, where it last said; "" at
+// once where there is no /proc).
 std::string sleep_in_the_wait(Pty& pty)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::string in;
-    while (!sleeps_in_select(in = pty.sleeping_in()) && std::chrono::steady_clock::now() < deadline)
+    while (!sleeps_in_select(in = pty.sleeping_in()) && !in.empty() && std::chrono::steady_clock::now() < deadline)
         usleep(2000);
     return in;
 }
