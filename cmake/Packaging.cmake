@@ -52,6 +52,12 @@ else()
   install(FILES "${PROJECT_BINARY_DIR}/copyright" DESTINATION ${doc})
   install_gzipped(packaging/changelog ${doc})
 endif()
+# The installed folders 0755 whatever the umask (the files are 0644, the
+# programs 0755, as install() sets them), in every package and with
+# cmake --install; then each package's bytes fixed (PackageBytes.cmake).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageBytes.cmake")
 set(CPACK_SOURCE_FOLDER "${PROJECT_SOURCE_DIR}")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/CPackOptions.cmake")
 include(CPack)
