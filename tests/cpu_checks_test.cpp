@@ -2,78 +2,284 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
+#endif
 
 namespace {
 
-using namespace x86_bits;
-
-// What a CPU with all that the AVX2 path uses, on a system that saves
-// its registers, reports.
-constexpr X86Report haswell = {
-    .leaf1_ecx = osxsave | avx, .leaf1_edx = sse2, .leaf7_ebx = avx2 | bmi1 | bmi2, .extended1_ecx = lzcnt, .xcr0 = 7};
-
-constexpr X86Report with(X86Report r, std::uint32_t X86Report::*field, std::uint32_t bits)
-{
-    r.*field |= bits;
-    return r;
-}
-
-[[maybe_unused]] constexpr X86Report without(X86Report r, std::uint32_t X86Report::*field, std::uint32_t bits)
-{
-    r.*field &= ~bits;
-    return r;
-}
-
-constexpr X86Report saving(X86Report r, std::uint64_t xcr0)
-{
-    r.xcr0 = xcr0;
-    return r;
-}
-
-struct X86Case {
-    const char* what;
-    X86Report report;
-    bool sse2;
-    bool avx2;
+// What a check decides on: cpuid and xgetbv's words, or the kernel's
+// HWCAP on 32-bit ARM.
+struct Report {
+    X86Report x86;
+    unsigned long arm_hwcap;
 };
 
-void PrintTo(const X86Case& c, std::ostream* os) { *os << c.what; }
+enum class Word { leaf1_ecx, leaf1_edx, leaf7_ebx, extended1_ecx, xcr0, arm_hwcap };
 
-class X86Check : public testing::TestWithParam<X86Case> {};
+// One bit of a report, spelt as the manuals number it: apart from the
+// constants that the checks use, so that a wrong one fails here.
+struct Bit {
+    const char* name;
+    Word word;
+    int index;
+};
 
-TEST_P(X86Check, DecidesOnWhatWasReported)
+Report with(Report r, Bit b, bool set)
 {
-    EXPECT_EQ(sse2_usable(GetParam().report), GetParam().sse2);
-    EXPECT_EQ(avx2_usable(GetParam().report), GetParam().avx2);
+    auto apply = [&](auto& word) {
+        using W = std::remove_reference_t<decltype(word)>;
+        W bit = W{1} << b.index;
+        word = set ? (word | bit) : (word & ~bit);
+    };
+    switch (b.word) {
+    case Word::leaf1_ecx:
+        apply(r.x86.leaf1_ecx);
+        break;
+    case Word::leaf1_edx:
+        apply(r.x86.leaf1_edx);
+        break;
+    case Word::leaf7_ebx:
+        apply(r.x86.leaf7_ebx);
+        break;
+    case Word::extended1_ecx:
+        apply(r.x86.extended1_ecx);
+        break;
+    case Word::xcr0:
+        apply(r.x86.xcr0);
+        break;
+    case Word::arm_hwcap:
+        apply(r.arm_hwcap);
+        break;
+    }
+    return r;
+}
+
+// The Intel and AMD manuals' bits.
+constexpr Bit mmx{"MMX", Word::leaf1_edx, 23}, sse{"SSE", Word::leaf1_edx, 25}, sse2{"SSE2", Word::leaf1_edx, 26},
+    sse3{"SSE3", Word::leaf1_ecx, 0}, ssse3{"SSSE3", Word::leaf1_ecx, 9}, sse4_1{"SSE4.1", Word::leaf1_ecx, 19},
+    sse4_2{"SSE4.2", Word::leaf1_ecx, 20}, popcnt{"POPCNT", Word::leaf1_ecx, 23}, xsave{"XSAVE", Word::leaf1_ecx, 26},
+    osxsave{"OSXSAVE", Word::leaf1_ecx, 27}, avx{"AVX", Word::leaf1_ecx, 28}, bmi1{"BMI1", Word::leaf7_ebx, 3},
+    avx2{"AVX2", Word::leaf7_ebx, 5}, bmi2{"BMI2", Word::leaf7_ebx, 8}, lzcnt{"LZCNT", Word::extended1_ecx, 5},
+    sse_state{"XCR0 SSE state", Word::xcr0, 1}, avx_state{"XCR0 AVX state", Word::xcr0, 2};
+// The Linux kernel's 32-bit ARM HWCAP bits (asm/hwcap.h).
+constexpr Bit vfp{"VFP", Word::arm_hwcap, 6}, neon{"NEON", Word::arm_hwcap, 12}, vfpv3{"VFPv3", Word::arm_hwcap, 13},
+    vfpd32{"VFPD32", Word::arm_hwcap, 19};
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The same bits as the compiler's <cpuid.h> names them.
+constexpr bool same_bit(Bit b, unsigned cpuid_bit) { return (1u << b.index) == cpuid_bit; }
+static_assert(same_bit(mmx, bit_MMX) && same_bit(sse, bit_SSE) && same_bit(sse2, bit_SSE2) &&
+              same_bit(sse3, bit_SSE3) && same_bit(ssse3, bit_SSSE3) && same_bit(sse4_1, bit_SSE4_1) &&
+              same_bit(sse4_2, bit_SSE4_2) && same_bit(popcnt, bit_POPCNT) && same_bit(xsave, bit_XSAVE) &&
+              same_bit(osxsave, bit_OSXSAVE) && same_bit(avx, bit_AVX) && same_bit(bmi1, bit_BMI) &&
+              same_bit(avx2, bit_AVX2) && same_bit(bmi2, bit_BMI2) && same_bit(lzcnt, bit_LZCNT));
+#endif
+
+// Each path's check, and every bit that it must read: all that its
+// file's flags let the compiler use (the table of macros below), and the
+// system's saving of the registers.
+struct Check {
+    const char* path;
+    bool (*takes)(const Report&);
+    std::vector<Bit> reads;
+};
+
+const Check checks[] = {
+    {"sse2", [](const Report& r) { return sse2_usable(r.x86); }, {mmx, sse, sse2}},
+    {"avx2",
+     [](const Report& r) { return avx2_usable(r.x86); },
+     {mmx, sse, sse2, sse3, ssse3, sse4_1, sse4_2, popcnt, xsave, osxsave, avx, sse_state, avx_state, avx2, bmi1, bmi2,
+      lzcnt}},
+    {"neon", [](const Report& r) { return neon_usable(r.arm_hwcap); }, {neon, vfpv3, vfpd32}},
+};
+
+const Check* check_of(std::string_view path)
+{
+    for (const Check& c : checks)
+        if (c.path == path)
+            return &c;
+    return nullptr;
+}
+
+Report least_report(const Check& c)
+{
+    Report r{};
+    for (Bit b : c.reads)
+        r = with(r, b, true);
+    return r;
+}
+
+// A row of the table: a check's least report, or that report less one
+// of its bits.
+struct Row {
+    const Check* check;
+    const Bit* lacking; // none: the least report itself
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.check->path << (row.lacking ? " without " : ": the least report")
+        << (row.lacking ? row.lacking->name : "");
+}
+
+std::vector<Row> rows()
+{
+    std::vector<Row> all;
+    for (const Check& c : checks) {
+        all.push_back({&c, nullptr});
+        for (const Bit& b : c.reads)
+            all.push_back({&c, &b});
+    }
+    return all;
+}
+
+class CheckOfEachBit : public testing::TestWithParam<Row> {};
+
+// The least report is taken, and without any one of its bits refused: a
+// check reads every bit of its list, and no other.
+TEST_P(CheckOfEachBit, TakesTheLeastReportAndNothingLess)
+{
+    const Row& row = GetParam();
+    Report least = least_report(*row.check);
+    if (row.lacking == nullptr)
+        EXPECT_TRUE(row.check->takes(least));
+    else
+        EXPECT_FALSE(row.check->takes(with(least, *row.lacking, false)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, CheckOfEachBit, testing::ValuesIn(rows()));
+
+Report x86(X86Report r) { return {r, 0}; }
+Report arm(unsigned long hwcap) { return {{}, hwcap}; }
+constexpr unsigned long bit(Bit b) { return 1ul << b.index; }
+
+struct Case {
+    const char* what;
+    Report report;
+    bool sse2;
+    bool avx2;
+    bool neon;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class ChecksOfCpus : public testing::TestWithParam<Case> {};
+
+TEST_P(ChecksOfCpus, DecideOnWhatWasReported)
+{
+    EXPECT_EQ(check_of("sse2")->takes(GetParam().report), GetParam().sse2);
+    EXPECT_EQ(check_of("avx2")->takes(GetParam().report), GetParam().avx2);
+    EXPECT_EQ(check_of("neon")->takes(GetParam().report), GetParam().neon);
+}
+
+Report avx2_least() { return least_report(*check_of("avx2")); }
+
+Report saving(Report r, std::uint64_t xcr0)
+{
+    r.x86.xcr0 = xcr0;
+    return r;
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Reports, X86Check, testing::Values(
-    X86Case{"everything", haswell, true, true},
-    X86Case{"AVX2 in cpuid, no 256-bit state in XCR0", saving(haswell, 3), true, false},
-    X86Case{"no state saved at all", saving(haswell, 0), true, false},
-    X86Case{"the 256-bit state alone", saving(haswell, 4), true, false},
-    X86Case{"more state saved (AVX-512)", saving(haswell, 0xe7), true, true},
-    X86Case{"no OSXSAVE: XCR0 not to be read", without(haswell, &X86Report::leaf1_ecx, osxsave), true, false},
-    X86Case{"no AVX", without(haswell, &X86Report::leaf1_ecx, avx), true, false},
-    X86Case{"no AVX2", without(haswell, &X86Report::leaf7_ebx, avx2), true, false},
-    X86Case{"no BMI1", without(haswell, &X86Report::leaf7_ebx, bmi1), true, false},
-    X86Case{"no BMI2", without(haswell, &X86Report::leaf7_ebx, bmi2), true, false},
-    X86Case{"no LZCNT", without(haswell, &X86Report::extended1_ecx, lzcnt), true, false},
-    X86Case{"a Pentium III: SSE, no SSE2", with(X86Report{}, &X86Report::leaf1_edx, 1u << 25), false, false},
-    X86Case{"SSE2 alone (Nehalem)", with(X86Report{}, &X86Report::leaf1_edx, sse2), true, false},
-    X86Case{"nothing reported", X86Report{}, false, false}));
+INSTANTIATE_TEST_SUITE_P(Reports, ChecksOfCpus, testing::Values(
+    Case{"AVX2 in cpuid, no 256-bit state in XCR0", saving(avx2_least(), 3), true, false, false},
+    Case{"no state saved at all", saving(avx2_least(), 0), true, false, false},
+    Case{"the 256-bit state alone", saving(avx2_least(), 4), true, false, false},
+    Case{"more state saved (AVX-512)", saving(avx2_least(), 0xe7), true, true, false},
+    Case{"a Pentium III: MMX and SSE, no SSE2", x86({0, 1u << 23 | 1u << 25, 0, 0, 0}), false, false, false},
+    Case{"a Pentium 4: MMX, SSE and SSE2", x86({0, 1u << 23 | 1u << 25 | 1u << 26, 0, 0, 0}), true, false, false},
+    Case{"every bit", Report{{~0u, ~0u, ~0u, ~0u, ~std::uint64_t{0}}, ~0ul}, true, true, true},
+    Case{"a Cortex-A7", arm(bit(neon) | bit(vfp) | bit(vfpv3) | bit(vfpd32)), false, false, true},
+    Case{"a Cortex-R5F: VFPv3-D16, no NEON", arm(bit(vfp) | bit(vfpv3)), false, false, false},
+    Case{"NEON reported without the 32 double registers", arm(bit(neon) | bit(vfp) | bit(vfpv3)), false, false, false},
+    Case{"nothing reported, or not asked", Report{}, false, false, false}));
 // clang-format on
 
-TEST(ArmCheck, DecidesOnTheKernelsHardwareCapabilities)
+// What the compilers' macros say that they may use, and the bits that
+// say the CPU has it (and, for AVX, that the system saves its registers).
+struct Macro {
+    std::string_view name;
+    std::vector<Bit> needs; // none: the macro names no instruction set
+};
+
+const Macro macros[] = {
+    {"__MMX__", {mmx}},
+    {"__SSE__", {sse}},
+    {"__SSE_MATH__", {sse}},
+    {"__SSE2__", {sse2}},
+    {"__SSE2_MATH__", {sse2}},
+    {"__SSE3__", {sse3}},
+    {"__SSSE3__", {ssse3}},
+    {"__SSE4_1__", {sse4_1}},
+    {"__SSE4_2__", {sse4_2}},
+    {"__CRC32__", {sse4_2}},
+    {"__POPCNT__", {popcnt}},
+    {"__XSAVE__", {xsave}},
+    {"__AVX__", {avx, osxsave, sse_state, avx_state}},
+    {"__AVX2__", {avx2}},
+    {"__BMI__", {bmi1}},
+    {"__BMI2__", {bmi2}},
+    {"__LZCNT__", {lzcnt}},
+    // -mfpu=neon: NEON with VFPv3, and their 32 double registers, which
+    // no macro names.
+    {"__ARM_NEON", {neon, vfpv3, vfpd32}},
+    {"__ARM_NEON__", {neon, vfpv3, vfpd32}},
+    {"__ARM_NEON_FP", {neon}},
+    {"__ARM_VFPV3__", {vfpv3}},
+    // Of the types and the arithmetic, not of instructions: the largest
+    // alignment, how floating-point expressions are evaluated, _Float16.
+    {"__BIGGEST_ALIGNMENT__", {}},
+    {"__FLT_EVAL_METHOD__", {}},
+    {"__FLT_EVAL_METHOD_TS_18661_3__", {}},
+};
+
+bool of_float16(std::string_view name) { return name.starts_with("__FLT16_"); }
+
+// The macros that each instruction set's flags give beyond the build's
+// own, as this build's compiler says (blocks/CMakeLists.txt writes them).
+struct SetMacros {
+    std::string set;
+    std::vector<std::string> macros;
+};
+
+const std::vector<SetMacros> compiled_sets = {
+#include "instruction_set_macros.inc"
+};
+
+// A path's check reads every instruction set that its file's flags let
+// the compiler use, and not only those that the code names: the
+// compiler may use any of them anywhere in the file.
+TEST(CpuChecks, ReadAllThatTheirFilesFlagsLetTheCompilerUse)
 {
-    constexpr unsigned long vfp = 1ul << 6, vfpv3 = 1ul << 13, vfpd32 = 1ul << 19;
-    EXPECT_TRUE(neon_usable(arm_hwcap_neon));
-    EXPECT_TRUE(neon_usable(arm_hwcap_neon | vfp | vfpv3 | vfpd32)); // a Cortex-A7
-    EXPECT_FALSE(neon_usable(vfp | vfpv3));                          // a Cortex-R5F: VFPv3-D16, no NEON
-    EXPECT_FALSE(neon_usable(0));                                    // nothing reported, or not asked
+    const Report everything{{~0u, ~0u, ~0u, ~0u, ~std::uint64_t{0}}, ~0ul};
+    for (const SetMacros& set : compiled_sets) {
+        const Check* check = check_of(set.set);
+        ASSERT_NE(check, nullptr) << "no check is known here for " << set.set;
+        EXPECT_TRUE(check->takes(everything));
+        for (const std::string& name : set.macros) {
+            if (of_float16(name))
+                continue;
+            auto macro =
+                std::find_if(std::begin(macros), std::end(macros), [&](const Macro& m) { return m.name == name; });
+            if (macro == std::end(macros)) {
+                ADD_FAILURE() << set.set << "'s flags give " << name << ", which this table does not know: "
+                              << "which bits say that the CPU has what it names?";
+                continue;
+            }
+            for (Bit b : macro->needs)
+                EXPECT_FALSE(check->takes(with(everything, b, false)))
+                    << set.set << "'s flags give " << name << ", but its check does not read " << b.name;
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "chunked_source.hpp"
 #include "reading/blocks/byte_classes.hpp"
+#include "reading/blocks/cpu_checks.hpp"
 #include "reading/blocks/readers.hpp"
 #include "reading/read_whole.hpp"
 #include "reading/read_wholes.hpp"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <random>
@@ -350,31 +352,28 @@ bool cpu_runs_neon()
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // What cpuid says of the CPU, and xgetbv of what the system saves, read
-// here by the compiler's <cpuid.h> names. (Not the compiler's own
-// __builtin_cpu_supports: it needs a runtime library's __cpu_model, which
-// not every toolchain's has.)
-struct X86Has {
-    bool sse2 = false, avx2 = false;
-};
-
-X86Has x86_has()
+// here by the compiler's <cpuid.h> names, for the checks to decide on.
+// (Not the compiler's own __builtin_cpu_supports: it needs a runtime
+// library's __cpu_model, which not every toolchain's has.) Which bits each
+// check reads, the checks' table tries (cpu_checks_test.cpp).
+X86Report x86_report_here()
 {
-    X86Has has;
+    X86Report r = {};
     unsigned eax, ebx, ecx, edx;
     if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
-        return has;
-    has.sse2 = (edx & bit_SSE2) != 0;
-    bool avx_state = false;
-    if ((ecx & bit_OSXSAVE) != 0 && (ecx & bit_AVX) != 0) {
+        return r;
+    r.leaf1_ecx = ecx;
+    r.leaf1_edx = edx;
+    if ((ecx & bit_OSXSAVE) != 0) {
         unsigned low, high;
         __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-        avx_state = (low & 6) == 6; // the SSE and AVX registers
+        r.xcr0 = std::uint64_t{high} << 32 | low;
     }
-    bool avx2_bmi = __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_AVX2) != 0 && (ebx & bit_BMI) != 0 &&
-                    (ebx & bit_BMI2) != 0;
-    bool lzcnt = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT) != 0;
-    has.avx2 = avx_state && avx2_bmi && lzcnt;
-    return has;
+    if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx))
+        r.leaf7_ebx = ebx;
+    if (__get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx))
+        r.extended1_ecx = ecx;
+    return r;
 }
 #endif
 
@@ -390,9 +389,9 @@ TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     ASSERT_NE(sse2, nullptr) << "every x86 build holds the SSE2 path";
     ASSERT_NE(avx2, nullptr) << "every x86 build holds the AVX2 path";
-    X86Has has = x86_has();
-    EXPECT_EQ(sse2->runs_here(), has.sse2);
-    EXPECT_EQ(avx2->runs_here(), has.avx2);
+    X86Report here = x86_report_here();
+    EXPECT_EQ(sse2->runs_here(), sse2_usable(here));
+    EXPECT_EQ(avx2->runs_here(), avx2_usable(here));
 #else
     EXPECT_EQ(sse2, nullptr);
     EXPECT_EQ(avx2, nullptr);
@@ -408,6 +407,25 @@ TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
 #else
     EXPECT_EQ(neon, nullptr);
 #endif
+}
+
+// Where the tests run on a CPU chosen for a path (.ci/run's least CPUs
+// that each check takes, and those CPUs less one thing each),
+// EXPECTED_BLOCK_PATH names the path that must be picked there: a check
+// that wrongly refused its path would otherwise pass every test, on the
+// plain path.
+TEST(BlockPaths, TheOneThatTheRunExpectsIsPicked)
+{
+    const char* expected = std::getenv("EXPECTED_BLOCK_PATH");
+    if (expected == nullptr)
+        GTEST_SKIP() << "EXPECTED_BLOCK_PATH does not name the path to be picked here";
+    ASSERT_NE(path_named(expected), nullptr) << "this build has no path named " << expected;
+    const char* picked = nullptr;
+    for (const BlockPath& path : block_paths())
+        if (path.read == fastest_block_reader())
+            picked = path.name;
+    ASSERT_NE(picked, nullptr);
+    EXPECT_STREQ(picked, expected);
 }
 
 // The fastest path that runs here is the last of them that does: the

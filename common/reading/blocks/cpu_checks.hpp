@@ -4,6 +4,12 @@
 // Whether a path may run, decided from what the CPU and the system report
 // alone, so that a table can try every report on any machine. What reads
 // the reports is the thin layer in readers.cpp.
+//
+// A path's file is compiled whole with its instruction set's flags
+// (blocks/CMakeLists.txt), and those let the compiler use every
+// instruction set that they imply, not only the one they name: its check
+// reads each of them. The tests compare each check with the macros by
+// which the compiler says what the file's flags let it use.
 
 // What x86's cpuid and xgetbv report; 0 where a leaf is not there.
 struct X86Report {
@@ -16,7 +22,15 @@ struct X86Report {
 
 // The bits of the Intel and AMD manuals.
 namespace x86_bits {
+inline constexpr std::uint32_t mmx = 1u << 23;        // leaf 1, edx
+inline constexpr std::uint32_t sse = 1u << 25;        // leaf 1, edx
 inline constexpr std::uint32_t sse2 = 1u << 26;       // leaf 1, edx
+inline constexpr std::uint32_t sse3 = 1u << 0;        // leaf 1, ecx
+inline constexpr std::uint32_t ssse3 = 1u << 9;       // leaf 1, ecx
+inline constexpr std::uint32_t sse4_1 = 1u << 19;     // leaf 1, ecx
+inline constexpr std::uint32_t sse4_2 = 1u << 20;     // leaf 1, ecx (and CRC32)
+inline constexpr std::uint32_t popcnt = 1u << 23;     // leaf 1, ecx
+inline constexpr std::uint32_t xsave = 1u << 26;      // leaf 1, ecx
 inline constexpr std::uint32_t osxsave = 1u << 27;    // leaf 1, ecx: xgetbv may be used
 inline constexpr std::uint32_t avx = 1u << 28;        // leaf 1, ecx
 inline constexpr std::uint32_t bmi1 = 1u << 3;        // leaf 7, ebx
@@ -26,21 +40,52 @@ inline constexpr std::uint32_t lzcnt = 1u << 5;       // leaf 0x80000001, ecx (A
 inline constexpr std::uint64_t sse_and_avx_state = 6; // xcr0: the 128- and 256-bit registers
 } // namespace x86_bits
 
-constexpr bool sse2_usable(const X86Report& r) { return (r.leaf1_edx & x86_bits::sse2) != 0; }
-
-// The AVX2 path also uses BMI1, BMI2 and LZCNT; and the CPU having AVX2
-// is not enough: the system must save the 256-bit registers (some
-// hypervisors, and a kernel booted with clearcpuid=avx, do not).
-constexpr bool avx2_usable(const X86Report& r)
+// Whether a report has every bit of `needs`: the least report that a
+// check takes.
+constexpr bool has_all(const X86Report& r, const X86Report& needs)
 {
-    using namespace x86_bits;
-    return (r.leaf1_ecx & osxsave) != 0 && (r.leaf1_ecx & avx) != 0 &&
-           (r.xcr0 & sse_and_avx_state) == sse_and_avx_state && (r.leaf7_ebx & avx2) != 0 &&
-           (r.leaf7_ebx & bmi1) != 0 && (r.leaf7_ebx & bmi2) != 0 && (r.extended1_ecx & lzcnt) != 0;
+    return (r.leaf1_ecx & needs.leaf1_ecx) == needs.leaf1_ecx && (r.leaf1_edx & needs.leaf1_edx) == needs.leaf1_edx &&
+           (r.leaf7_ebx & needs.leaf7_ebx) == needs.leaf7_ebx &&
+           (r.extended1_ecx & needs.extended1_ecx) == needs.extended1_ecx && (r.xcr0 & needs.xcr0) == needs.xcr0;
 }
+
+// -msse2 lets the compiler use MMX and SSE as well, which a 32-bit x86
+// build does not assume.
+inline constexpr X86Report sse2_path_needs = {.leaf1_ecx = 0,
+                                              .leaf1_edx = x86_bits::mmx | x86_bits::sse | x86_bits::sse2,
+                                              .leaf7_ebx = 0,
+                                              .extended1_ecx = 0,
+                                              .xcr0 = 0};
+
+// -mavx2 -mbmi -mbmi2 -mlzcnt: AVX2 lets the compiler use all that it
+// implies, SSE3 to SSE4.2, POPCNT (bits.hpp's set_bits), AVX and XSAVE, and
+// on 32-bit x86 MMX, SSE and SSE2 too; the path itself uses BMI1, BMI2 and
+// LZCNT. And the CPU having AVX is not enough: the system must save the
+// 256-bit registers (some hypervisors, and a kernel booted with
+// clearcpuid=avx, do not).
+inline constexpr X86Report avx2_path_needs = {.leaf1_ecx = x86_bits::sse3 | x86_bits::ssse3 | x86_bits::sse4_1 |
+                                                           x86_bits::sse4_2 | x86_bits::popcnt | x86_bits::xsave |
+                                                           x86_bits::osxsave | x86_bits::avx,
+                                              .leaf1_edx = sse2_path_needs.leaf1_edx,
+                                              .leaf7_ebx = x86_bits::avx2 | x86_bits::bmi1 | x86_bits::bmi2,
+                                              .extended1_ecx = x86_bits::lzcnt,
+                                              .xcr0 = x86_bits::sse_and_avx_state};
+
+constexpr bool sse2_usable(const X86Report& r) { return has_all(r, sse2_path_needs); }
+
+constexpr bool avx2_usable(const X86Report& r) { return has_all(r, avx2_path_needs); }
 
 // 32-bit ARM: the kernel's hardware capabilities (AT_HWCAP). Every
 // aarch64 CPU has NEON (Advanced SIMD): it is part of the architecture.
-inline constexpr unsigned long arm_hwcap_neon = 1ul << 12; // HWCAP_NEON
+namespace arm_hwcap_bits {
+inline constexpr unsigned long neon = 1ul << 12;   // HWCAP_NEON
+inline constexpr unsigned long vfpv3 = 1ul << 13;  // HWCAP_VFPv3
+inline constexpr unsigned long vfpd32 = 1ul << 19; // HWCAP_VFPD32: 32 double registers, not 16
+} // namespace arm_hwcap_bits
 
-constexpr bool neon_usable(unsigned long arm_hwcap) { return (arm_hwcap & arm_hwcap_neon) != 0; }
+// -mfpu=neon is VFPv3 with NEON, and so with 32 double registers, which
+// the compiler may give to any floating-point code of the file (a
+// VFPv3-D16 CPU has 16).
+inline constexpr unsigned long neon_path_needs = arm_hwcap_bits::neon | arm_hwcap_bits::vfpv3 | arm_hwcap_bits::vfpd32;
+
+constexpr bool neon_usable(unsigned long arm_hwcap) { return (arm_hwcap & neon_path_needs) == neon_path_needs; }
