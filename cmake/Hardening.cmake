@@ -87,12 +87,17 @@ function(program_linking target)
                     "$<$<AND:${optimised},$<BOOL:${HARDENING}>>:-static-pie>")
     target_link_options(${target} PRIVATE ${static_link} "$<${optimised}:-s>")
     # The same link with its symbols, <program>-unstripped beside the
-    # program, for the checks that read which object each instruction
+    # program, made only when asked for (the target unstripped makes every
+    # program's), for the checks that read which object each instruction
     # came from (scripts/check-armhf-baseline); nothing installs it.
     get_target_property(libraries ${target} LINK_LIBRARIES)
-    add_executable(${target}-unstripped $<TARGET_OBJECTS:${target}>)
+    add_executable(${target}-unstripped EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${target}>)
     set_target_properties(${target}-unstripped PROPERTIES LINKER_LANGUAGE CXX)
     target_link_libraries(${target}-unstripped PRIVATE ${libraries})
     target_link_options(${target}-unstripped PRIVATE ${static_link})
+    if(NOT TARGET unstripped)
+      add_custom_target(unstripped)
+    endif()
+    add_dependencies(unstripped ${target}-unstripped)
   endif()
 endfunction()
