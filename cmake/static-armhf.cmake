@@ -6,7 +6,7 @@
 #
 # The CPU is ARMv7-A's parts, not its name: LLVM's armv7-a feature (Zig's
 # v7a) brings NEON with it, and Zig hands its own code generator, which
-# compiles its runtime (compiler_rt: __aeabi_l2d and the like), every
+# compiles its runtime (compiler_rt: __aeabi_ul2d and the like), every
 # feature in the order of their names, so that a -neon or -d32 given
 # beside v7a comes before the +armv7-a that turns them back on (the C++
 # compiler is not fooled, and the ELF attributes said VFPv3-D16 all the
