@@ -10,9 +10,13 @@
 #
 # The programs need nothing of the C++ runtime (lean_code) and link with
 # --as-needed: they load libc alone, as a C program does, which keeps a
-# usual run's start as cheap. The compiler's helpers (a bit count that
-# the CPU lacks, in a build without optimisation) come from its static
-# libgcc. libc stays shared, so that its security updates reach them.
+# usual run's start as cheap. The compiler's helpers come from its static
+# libgcc: what the CPU has no instruction for, in every build type. On
+# 32-bit x86 the 64-bit divisions (__udivdi3); on 32-bit ARM the
+# divisions, 64-bit and 32-bit, since its CPU need have no divide
+# (__aeabi_uldivmod, __aeabi_uidiv), and a 64-bit integer made a double
+# (__aeabi_ul2d); on riscv64 the bit counts (__ctzdi2, __clzdi2). libc
+# stays shared, so that its security updates reach them.
 # Cross builds link everything statically (their toolchain files); the
 # Windows builds are left as they are.
 #
@@ -20,8 +24,13 @@
 # static-musl.cmake) get what a static program can have: static PIE, so
 # that the kernel loads each at a random address, and the stack
 # protections, and they are stripped as they are linked. Not RELRO: musl's
-# static start fills the relocated data and leaves it writable. Not
-# _FORTIFY_SOURCE: musl has no checked functions.
+# static start fills the relocated data and leaves it writable, and so
+# they are linked with -z norelro, without the GNU_RELRO header that would
+# say otherwise. -fcf-protection (x86-64) marks their own code's branch
+# targets, but Zig's start files, musl and its runtime carry no
+# .note.gnu.property, so the linker gives the program none: neither IBT
+# nor the shadow stack is turned on. Not _FORTIFY_SOURCE: musl has no
+# checked functions.
 include(CheckCXXSourceCompiles)
 include(CheckPIESupported)
 
@@ -74,7 +83,21 @@ function(program_linking target)
   if(LINUX_NATIVE_BUILD)
     target_link_options(${target} PRIVATE -static-libgcc LINKER:--as-needed LINKER:--gc-sections)
   elseif(STATIC_PROGRAMS)
-    target_link_options(${target} PRIVATE LINKER:--gc-sections "$<${optimised}:-s>"
-                        "$<$<AND:${optimised},$<BOOL:${HARDENING}>>:-static-pie>")
+    set(static_link LINKER:--gc-sections LINKER:-z,norelro
+                    "$<$<AND:${optimised},$<BOOL:${HARDENING}>>:-static-pie>")
+    target_link_options(${target} PRIVATE ${static_link} "$<${optimised}:-s>")
+    # The same link with its symbols, <program>-unstripped beside the
+    # program, made only when asked for (the target unstripped makes every
+    # program's), for the checks that read which object each instruction
+    # came from (scripts/check-armhf-baseline); nothing installs it.
+    get_target_property(libraries ${target} LINK_LIBRARIES)
+    add_executable(${target}-unstripped EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${target}>)
+    set_target_properties(${target}-unstripped PROPERTIES LINKER_LANGUAGE CXX)
+    target_link_libraries(${target}-unstripped PRIVATE ${libraries})
+    target_link_options(${target}-unstripped PRIVATE ${static_link})
+    if(NOT TARGET unstripped)
+      add_custom_target(unstripped)
+    endif()
+    add_dependencies(unstripped ${target}-unstripped)
   endif()
 endfunction()
