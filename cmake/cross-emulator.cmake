@@ -1,5 +1,6 @@
 # How a Linux cross build's programs run here, for CTest, test discovery
-# and the tests that start the programs: under CROSS_EMULATOR, qemu-user
+# and the tests that start the programs: under CROSS_EMULATOR (a list: the
+# emulator and its options), qemu-user
 # for the CPU unless the toolchain says that this machine runs them
 # itself ("").
 if(NOT DEFINED CROSS_EMULATOR)

@@ -76,4 +76,23 @@ TEST(ArmCheck, DecidesOnTheKernelsHardwareCapabilities)
     EXPECT_FALSE(neon_usable(0));                                    // nothing reported, or not asked
 }
 
+// The bits of the kernel's HWCAP_S390_*, as its manuals number them.
+TEST(S390Check, DecidesOnTheKernelsHardwareCapabilities)
+{
+    constexpr unsigned long vxrs = 1ul << 11, vxrs_bcd = 1ul << 12, vxrs_ext = 1ul << 13;
+    constexpr unsigned long zec12 = 0x077f; // ESAN3 to DFP (bits 0-6), ETF3EH, HIGH_GPRS, TE (8-10)
+    constexpr unsigned long z13 = zec12 | vxrs, z14 = z13 | vxrs_bcd | vxrs_ext;
+    constexpr unsigned long qemu_max = 0x2b3f; // no DFP, TE, VXRS_BCD
+    EXPECT_TRUE(vxe_usable(vxrs | vxrs_ext));  // the least report taken
+    EXPECT_TRUE(vxe_usable(z14));
+    EXPECT_TRUE(vxe_usable(qemu_max));
+    EXPECT_FALSE(vxe_usable(vxrs_ext));             // the least without the vector facility
+    EXPECT_FALSE(vxe_usable(vxrs));                 // the least without its enhancements
+    EXPECT_FALSE(vxe_usable(qemu_max & ~vxrs));     // qemu's max,vx=off
+    EXPECT_FALSE(vxe_usable(qemu_max & ~vxrs_ext)); // qemu's max,vxeh=off
+    EXPECT_FALSE(vxe_usable(z13));                  // no VBPERM
+    EXPECT_FALSE(vxe_usable(zec12));
+    EXPECT_FALSE(vxe_usable(0)); // nothing reported, or not asked
+}
+
 } // namespace

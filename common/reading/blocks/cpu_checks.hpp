@@ -44,3 +44,23 @@ constexpr bool avx2_usable(const X86Report& r)
 inline constexpr unsigned long arm_hwcap_neon = 1ul << 12; // HWCAP_NEON
 
 constexpr bool neon_usable(unsigned long arm_hwcap) { return (arm_hwcap & arm_hwcap_neon) != 0; }
+
+// s390x: the kernel's hardware capabilities (AT_HWCAP). The vxe path's
+// file is compiled for the z14 (-march=z14): the vector facility, whose
+// registers the kernel saves where it reports VXRS; the first vector
+// enhancements (VBPERM among them), reported as VXRS_EXT; and the z14's
+// other facilities, which have no bit of their own. Only the z14 and
+// later CPUs have the vector enhancements, and each has all the
+// facilities of the z14 and those of the CPUs before it: a kernel that
+// reports both bits runs on one. (The vector instructions of a CPU
+// without the enhancements run only as far as the z13 has them.)
+namespace s390_hwcap {
+inline constexpr unsigned long vxrs = 1ul << 11;     // HWCAP_S390_VXRS: the vector facility
+inline constexpr unsigned long vxrs_ext = 1ul << 13; // HWCAP_S390_VXRS_EXT: its enhancements 1
+} // namespace s390_hwcap
+
+constexpr bool vxe_usable(unsigned long s390_hwcap)
+{
+    using namespace s390_hwcap;
+    return (s390_hwcap & vxrs) != 0 && (s390_hwcap & vxrs_ext) != 0;
+}
