@@ -46,14 +46,15 @@ inline constexpr unsigned long arm_hwcap_neon = 1ul << 12; // HWCAP_NEON
 constexpr bool neon_usable(unsigned long arm_hwcap) { return (arm_hwcap & arm_hwcap_neon) != 0; }
 
 // s390x: the kernel's hardware capabilities (AT_HWCAP). The vxe path's
-// file is compiled for the z14 (-march=z14): the vector facility, whose
-// registers the kernel saves where it reports VXRS; the first vector
-// enhancements (VBPERM among them), reported as VXRS_EXT; and the z14's
-// other facilities, which have no bit of their own. Only the z14 and
-// later CPUs have the vector enhancements, and each has all the
-// facilities of the z14 and those of the CPUs before it: a kernel that
-// reports both bits runs on one. (The vector instructions of a CPU
-// without the enhancements run only as far as the z13 has them.)
+// file is compiled with -march=z14 -mzvector: the compiler may use the
+// vector facility, reported as VXRS where the kernel also saves the
+// vector registers; its first enhancements (VBPERM among them), reported
+// as VXRS_EXT; and every other facility of the z14, none of which has a
+// bit of its own. Only the z14 and later CPUs have the enhancements, and
+// each of them has all of the z14's facilities: a kernel that reports
+// VXRS_EXT runs on such a CPU. VXRS is read too: the enhancements are of
+// no use where the vector registers are not saved (qemu reports VXRS_EXT
+// without VXRS for a CPU that it gives no vector facility).
 namespace s390_hwcap {
 inline constexpr unsigned long vxrs = 1ul << 11;     // HWCAP_S390_VXRS: the vector facility
 inline constexpr unsigned long vxrs_ext = 1ul << 13; // HWCAP_S390_VXRS_EXT: its enhancements 1

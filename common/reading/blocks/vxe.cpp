@@ -1,8 +1,8 @@
 // The s390x vector path's kernel: each block's byte classes looked up 16
 // bytes at a time and gathered into masks by the z14's bit permute
-// (VBPERM), and two numbers converted in each pair of registers. Compiled
-// for the z14 (the vector facility and its first enhancements) and run
-// only where the kernel says that the CPU has both.
+// (VBPERM), and two numbers converted together, each from its own
+// register. Compiled for the z14 (the vector facility and its first
+// enhancements) and run only where the kernel says that the CPU has both.
 #include "reading/blocks/readers.hpp"
 
 #include "reading/blocks/cpu_paths.hpp"
