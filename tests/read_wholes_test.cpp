@@ -415,8 +415,9 @@ X86Has x86_has()
 
 // Each path is taken where the CPU has its instructions, by a check of
 // the tests' own: cpuid and xgetbv read here on x86, an instruction tried
-// on 32-bit ARM, the facility list and an instruction on s390x. A path never taken would have its tests skipped,
-// silently, and one taken on a CPU without them would stop the program.
+// on 32-bit ARM, the facility list read and an instruction tried on
+// s390x. A path never taken would have its tests skipped, silently, and
+// one taken on a CPU without them would stop the program.
 TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
 {
     const BlockPath* sse2 = path_named("sse2");
