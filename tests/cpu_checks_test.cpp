@@ -17,13 +17,13 @@
 namespace {
 
 // What a check decides on: cpuid and xgetbv's words, or the kernel's
-// HWCAP on 32-bit ARM.
+// HWCAP, whose bits each CPU family numbers its own way.
 struct Report {
     X86Report x86;
-    unsigned long arm_hwcap;
+    unsigned long hwcap;
 };
 
-enum class Word { leaf1_ecx, leaf1_edx, leaf7_ebx, extended1_ecx, xcr0, arm_hwcap };
+enum class Word { leaf1_ecx, leaf1_edx, leaf7_ebx, extended1_ecx, xcr0, hwcap };
 
 // One bit of a report, spelt as the manuals number it: apart from the
 // constants that the checks use, so that a wrong one fails here.
@@ -56,8 +56,8 @@ Report with(Report r, Bit b, bool set)
     case Word::xcr0:
         apply(r.x86.xcr0);
         break;
-    case Word::arm_hwcap:
-        apply(r.arm_hwcap);
+    case Word::hwcap:
+        apply(r.hwcap);
         break;
     }
     return r;
@@ -71,8 +71,10 @@ constexpr Bit mmx{"MMX", Word::leaf1_edx, 23}, sse{"SSE", Word::leaf1_edx, 25}, 
     avx2{"AVX2", Word::leaf7_ebx, 5}, bmi2{"BMI2", Word::leaf7_ebx, 8}, lzcnt{"LZCNT", Word::extended1_ecx, 5},
     sse_state{"XCR0 SSE state", Word::xcr0, 1}, avx_state{"XCR0 AVX state", Word::xcr0, 2};
 // The Linux kernel's 32-bit ARM HWCAP bits (asm/hwcap.h).
-constexpr Bit vfp{"VFP", Word::arm_hwcap, 6}, neon{"NEON", Word::arm_hwcap, 12}, vfpv3{"VFPv3", Word::arm_hwcap, 13},
-    vfpd32{"VFPD32", Word::arm_hwcap, 19};
+constexpr Bit vfp{"VFP", Word::hwcap, 6}, neon{"NEON", Word::hwcap, 12}, vfpv3{"VFPv3", Word::hwcap, 13},
+    vfpd32{"VFPD32", Word::hwcap, 19};
+// The Linux kernel's s390 HWCAP bits (HWCAP_S390_*).
+constexpr Bit vxrs{"VXRS", Word::hwcap, 11}, vxrs_ext{"VXRS_EXT", Word::hwcap, 13};
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // The same bits as the compiler's <cpuid.h> names them.
@@ -99,7 +101,8 @@ const Check checks[] = {
      [](const Report& r) { return avx2_usable(r.x86); },
      {mmx, sse, sse2, sse3, ssse3, sse4_1, sse4_2, popcnt, xsave, osxsave, avx, sse_state, avx_state, avx2, bmi1, bmi2,
       lzcnt}},
-    {"neon", [](const Report& r) { return neon_usable(r.arm_hwcap); }, {neon, vfpv3, vfpd32}},
+    {"neon", [](const Report& r) { return neon_usable(r.hwcap); }, {neon, vfpv3, vfpd32}},
+    {"vxe", [](const Report& r) { return vxe_usable(r.hwcap); }, {vxrs, vxrs_ext}},
 };
 
 const Check* check_of(std::string_view path)
@@ -235,9 +238,22 @@ const Macro macros[] = {
     {"__ARM_NEON__", {neon, vfpv3, vfpd32}},
     {"__ARM_NEON_FP", {neon}},
     {"__ARM_VFPV3__", {vfpv3}},
+    // -march=z14 -mzvector: the vector facility, and with its
+    // enhancements every facility of the z14 (the architecture's level).
+    {"__ARCH__", {vxrs, vxrs_ext}},
+    {"__VX__", {vxrs}},
+    {"__VEC__", {vxrs}},
+    {"__LONG_DOUBLE_VX__", {vxrs}},
     // Of the types and the arithmetic, not of instructions: the largest
-    // alignment, how floating-point expressions are evaluated, _Float16.
+    // alignment, how floating-point expressions are evaluated, _Float16;
+    // and the z vector language's keywords.
     {"__BIGGEST_ALIGNMENT__", {}},
+    {"__VECTOR_KEYWORD_SUPPORTED__", {}},
+    {"__vector", {}},
+    {"__bool", {}},
+    {"vector", {}},
+    {"bool", {}},
+    {"_Bool", {}},
     {"__FLT_EVAL_METHOD__", {}},
     {"__FLT_EVAL_METHOD_TS_18661_3__", {}},
 };
@@ -280,6 +296,25 @@ TEST(CpuChecks, ReadAllThatTheirFilesFlagsLetTheCompilerUse)
                     << set.set << "'s flags give " << name << ", but its check does not read " << b.name;
         }
     }
+}
+
+// The bits of the kernel's HWCAP_S390_*, as its manuals number them.
+TEST(S390Check, DecidesOnTheKernelsHardwareCapabilities)
+{
+    constexpr unsigned long vxrs = 1ul << 11, vxrs_bcd = 1ul << 12, vxrs_ext = 1ul << 13;
+    constexpr unsigned long zec12 = 0x077f; // ESAN3 to DFP (bits 0-6), ETF3EH, HIGH_GPRS, TE (8-10)
+    constexpr unsigned long z13 = zec12 | vxrs, z14 = z13 | vxrs_bcd | vxrs_ext;
+    constexpr unsigned long qemu_max = 0x2b3f; // no DFP, TE, VXRS_BCD
+    EXPECT_TRUE(vxe_usable(vxrs | vxrs_ext));  // the least report taken
+    EXPECT_TRUE(vxe_usable(z14));
+    EXPECT_TRUE(vxe_usable(qemu_max));
+    EXPECT_FALSE(vxe_usable(vxrs_ext));             // the least without the vector facility
+    EXPECT_FALSE(vxe_usable(vxrs));                 // the least without its enhancements
+    EXPECT_FALSE(vxe_usable(qemu_max & ~vxrs));     // qemu's max,vx=off
+    EXPECT_FALSE(vxe_usable(qemu_max & ~vxrs_ext)); // qemu's max,vxeh=off
+    EXPECT_FALSE(vxe_usable(z13));                  // no VBPERM
+    EXPECT_FALSE(vxe_usable(zec12));
+    EXPECT_FALSE(vxe_usable(0)); // nothing reported, or not asked
 }
 
 } // namespace

@@ -30,6 +30,12 @@
 #include <csetjmp>
 #include <csignal>
 #endif
+// s390x: the vxe path is there, and on Linux taken where the kernel says
+// that the CPU has the z14's vectors.
+#if defined(__s390x__) && defined(__GNUC__) && defined(__linux__)
+#include <csetjmp>
+#include <csignal>
+#endif
 
 // Test names and messages show a path by its name.
 void PrintTo(const BlockPath& path, std::ostream* out) { *out << path.name; }
@@ -350,6 +356,35 @@ bool cpu_runs_neon()
 }
 #endif
 
+#if defined(__s390x__) && defined(__GNUC__) && defined(__linux__)
+sigjmp_buf after_vector_probe;
+
+// Whether the CPU has the vector facility and its enhancements 1, by the
+// facility list that it stores itself (STFLE: facilities 129 and 135),
+// and whether the system lets a vector instruction run: where it does
+// not, the instruction raises SIGFPE (or SIGILL).
+bool cpu_runs_vxe()
+{
+    std::uint64_t facilities[3] = {};
+    __asm__ volatile("lghi %%r0, 2\n\tstfle %0" : "=Q"(facilities) : : "r0", "cc"); // r0: doublewords less one
+    auto has = [&](int facility) { return ((facilities[facility / 64] >> (63 - facility % 64)) & 1) != 0; };
+    if (!has(129) || !has(135))
+        return false;
+    struct sigaction on_fault = {}, before_fpe, before_ill;
+    on_fault.sa_handler = [](int) { siglongjmp(after_vector_probe, 1); };
+    sigaction(SIGFPE, &on_fault, &before_fpe);
+    sigaction(SIGILL, &on_fault, &before_ill);
+    volatile bool runs = false;
+    if (sigsetjmp(after_vector_probe, 1) == 0) {
+        __asm__ volatile(".machine push\n\t.machine z13\n\tvlr %%v0, %%v0\n\t.machine pop" ::: "f0");
+        runs = true;
+    }
+    sigaction(SIGFPE, &before_fpe, nullptr);
+    sigaction(SIGILL, &before_ill, nullptr);
+    return runs;
+}
+#endif
+
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // What cpuid says of the CPU, and xgetbv of what the system saves, read
 // here by the compiler's <cpuid.h> names, for the checks to decide on.
@@ -379,13 +414,15 @@ X86Report x86_report_here()
 
 // Each path is taken where the CPU has its instructions, by a check of
 // the tests' own: cpuid and xgetbv read here on x86, an instruction tried
-// on 32-bit ARM. A path never taken would have its tests skipped,
-// silently, and one taken on a CPU without them would stop the program.
+// on 32-bit ARM, the facility list read and an instruction tried on
+// s390x. A path never taken would have its tests skipped, silently, and
+// one taken on a CPU without them would stop the program.
 TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
 {
     const BlockPath* sse2 = path_named("sse2");
     const BlockPath* avx2 = path_named("avx2");
     const BlockPath* neon = path_named("neon");
+    const BlockPath* vxe = path_named("vxe");
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     ASSERT_NE(sse2, nullptr) << "every x86 build holds the SSE2 path";
     ASSERT_NE(avx2, nullptr) << "every x86 build holds the AVX2 path";
@@ -406,6 +443,14 @@ TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
 #endif
 #else
     EXPECT_EQ(neon, nullptr);
+#endif
+#if defined(__s390x__) && defined(__GNUC__)
+    ASSERT_NE(vxe, nullptr) << "every s390x build holds the vxe path";
+#if defined(__linux__)
+    EXPECT_EQ(vxe->runs_here(), cpu_runs_vxe());
+#endif
+#else
+    EXPECT_EQ(vxe, nullptr);
 #endif
 }
 

@@ -66,10 +66,11 @@ BLOCK_INLINE int leading_ones(std::uint64_t mask)
 #endif
 }
 
-// How many bits are set.
+// How many bits are set. (From the z196 on, s390x counts the bits of each
+// byte in one instruction, which GCC then adds up in a few more.)
 BLOCK_INLINE int set_bits(std::uint64_t mask)
 {
-#if defined(__GNUC__) && (defined(__POPCNT__) || defined(__aarch64__))
+#if defined(__GNUC__) && (defined(__POPCNT__) || defined(__aarch64__) || (defined(__s390x__) && __ARCH__ >= 9))
     return __builtin_popcountll(mask);
 #elif defined(__GNUC__) && defined(__ARM_NEON)
     uint64x1_t sum = vpaddl_u32(vpaddl_u16(vpaddl_u8(vcnt_u8(vcreate_u8(mask)))));

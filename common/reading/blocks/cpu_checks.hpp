@@ -89,3 +89,24 @@ inline constexpr unsigned long vfpd32 = 1ul << 19; // HWCAP_VFPD32: 32 double re
 inline constexpr unsigned long neon_path_needs = arm_hwcap_bits::neon | arm_hwcap_bits::vfpv3 | arm_hwcap_bits::vfpd32;
 
 constexpr bool neon_usable(unsigned long arm_hwcap) { return (arm_hwcap & neon_path_needs) == neon_path_needs; }
+
+// s390x: the kernel's hardware capabilities (AT_HWCAP). The vxe path's
+// file is compiled with -march=z14 -mzvector: the compiler may use the
+// vector facility, reported as VXRS where the kernel also saves the
+// vector registers; its first enhancements (VBPERM among them), reported
+// as VXRS_EXT; and every other facility of the z14, none of which has a
+// bit of its own. Only the z14 and later CPUs have the enhancements, and
+// each of them has all of the z14's facilities: a kernel that reports
+// VXRS_EXT runs on such a CPU. VXRS is read too: the enhancements are of
+// no use where the vector registers are not saved (qemu reports VXRS_EXT
+// without VXRS for a CPU that it gives no vector facility).
+namespace s390_hwcap_bits {
+inline constexpr unsigned long vxrs = 1ul << 11;     // HWCAP_S390_VXRS: the vector facility
+inline constexpr unsigned long vxrs_ext = 1ul << 13; // HWCAP_S390_VXRS_EXT: its enhancements 1
+} // namespace s390_hwcap_bits
+
+// (The file is compiled with -mno-htm as well: the z14's transactional
+// execution, which the kernel reports apart, is left out.)
+inline constexpr unsigned long vxe_path_needs = s390_hwcap_bits::vxrs | s390_hwcap_bits::vxrs_ext;
+
+constexpr bool vxe_usable(unsigned long s390_hwcap) { return (s390_hwcap & vxe_path_needs) == vxe_path_needs; }

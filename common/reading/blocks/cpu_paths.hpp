@@ -36,6 +36,13 @@
 #define ASK_FOR_NEON 1
 #endif
 
+// Every s390x build holds the path for the z14's vectors (the vector
+// facility and its first enhancements), taken on Linux where the kernel
+// says that the CPU has both: Debian's baseline is the older z196.
+#if defined(__s390x__) && defined(__GNUC__)
+#define HAVE_VXE_PATH 1
+#endif
+
 // The block headers' functions have internal linkage: each file has
 // copies of its own of any that the compiler does not inline, so that
 // one made in a file compiled for more instructions (a path's) is never

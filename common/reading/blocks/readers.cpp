@@ -10,7 +10,7 @@
 #if defined(HAVE_AVX2_PATH) || defined(ASK_FOR_SSE2)
 #include <cpuid.h>
 #endif
-#if defined(ASK_FOR_NEON) && defined(__linux__)
+#if (defined(ASK_FOR_NEON) || defined(HAVE_VXE_PATH)) && defined(__linux__)
 #include <sys/auxv.h>
 #endif
 
@@ -76,6 +76,14 @@ bool has_neon() { return neon_usable(arm_hwcap()); }
 bool has_neon() { return true; } // part of every aarch64 CPU
 #endif
 
+// The z14's vectors, on Linux where the kernel says that the CPU has
+// them (cpu_checks.hpp).
+#if defined(HAVE_VXE_PATH) && defined(__linux__)
+bool has_vxe() { return vxe_usable(getauxval(AT_HWCAP)); }
+#elif defined(HAVE_VXE_PATH)
+bool has_vxe() { return false; } // not asked here: the plain path
+#endif
+
 // A path's walk, on an input: it reads from the cursor, and takes what
 // it read. (Here, compiled for any CPU, rather than in the path's file.)
 template <const BlockWalk& blocks>
@@ -96,6 +104,9 @@ constexpr BlockPath paths[] = {
 #endif
 #ifdef HAVE_NEON_PATH
     {"neon", read_by<neon_blocks>, has_neon, &neon_blocks},
+#endif
+#ifdef HAVE_VXE_PATH
+    {"vxe", read_by<vxe_blocks>, has_vxe, &vxe_blocks},
 #endif
 };
 

@@ -1,0 +1,168 @@
+// The s390x vector path's kernel: each block's byte classes looked up 16
+// bytes at a time and gathered into masks by the z14's bit permute
+// (VBPERM), and two numbers converted together, each from its own
+// register. Compiled for the z14 (the vector facility and its first
+// enhancements) and run only where the kernel says that the CPU has both.
+#include "reading/blocks/readers.hpp"
+
+#include "reading/blocks/cpu_paths.hpp"
+
+#ifdef HAVE_VXE_PATH
+#if !defined(__VEC__) || !defined(__ARCH__) || __ARCH__ < 12
+#error "this file is compiled for the z14's vectors: the build gives it -march=z14 -mzvector"
+#endif
+#include "reading/blocks/walk.hpp"
+#include "reading/blocks/windows.hpp"
+
+#include <bit>
+
+#include <vecintrin.h>
+
+namespace {
+
+static_assert(std::endian::native == std::endian::big, "element 0 of a vector is its leftmost, at the lowest address");
+
+using Bytes = __vector unsigned char;
+using Halves = __vector unsigned short;
+using Words = __vector signed int;
+using Doubles = __vector signed long long;
+
+// The last step of two numbers' conversion, each number's eights joined,
+// high ones times 10^8: entry [s] weighs the first number's by -1 where
+// bit 0 of s is set and the second's where bit 1 is, and so signs them
+// too.
+struct SignedJoins {
+    std::int32_t rows[4][4];
+};
+constexpr SignedJoins signed_joins = [] {
+    SignedJoins j{};
+    for (int s = 0; s < 4; ++s)
+        for (int number = 0; number < 2; ++number) {
+            std::int32_t sign = 1 - ((s >> number) & 1) * 2;
+            j.rows[s][2 * number] = 100000000 * sign;
+            j.rows[s][2 * number + 1] = sign;
+        }
+    return j;
+}();
+
+// What VBPERM gathers: byte m of a bit index picks the bit of 16 output
+// bits that stands for 2^(15 - m), counting the register's bits from the
+// left. Entry [k] takes class bit k (0: 0x80, the digits) of the 16
+// bytes, byte j's to 2^j.
+struct Gathers {
+    unsigned char rows[3][16];
+};
+constexpr Gathers gathers = [] {
+    Gathers g{};
+    for (int k = 0; k < 3; ++k)
+        for (int m = 0; m < 16; ++m)
+            g.rows[k][m] = static_cast<unsigned char>(8 * (15 - m) + k);
+    return g;
+}();
+static_assert(digit_class == 0x80 && minus_class == 0x40 && sign_class == 0x20,
+              "the gathers take the digit, minus and sign classes from the top three bits");
+
+// Shown to the compiler as a value it cannot know. Known constants it
+// would load again for every block; and Clang makes a lookup in a known
+// table into a splat of one of its bytes, which is wrong.
+template <typename Vector>
+inline Vector unknown(Vector v)
+{
+    __asm__("" : "+v"(v));
+    return v;
+}
+
+inline Bytes load(const void* p) { return vec_xl(0, static_cast<const unsigned char*>(p)); }
+
+// The 64-bit mask of one class from its four 16-bit parts, bytes 0-15's
+// first: each part in the low 16 bits of a register's left doubleword, as
+// VBPERM leaves it. Merged by halfwords, then by words, the four come
+// together in the right doubleword, the last bytes' on the left.
+inline std::uint64_t joined(Bytes gather, Bytes c0, Bytes c1, Bytes c2, Bytes c3)
+{
+    auto part = [&](Bytes c) { return reinterpret_cast<Halves>(vec_bperm_u128(c, gather)); };
+    auto low32 = reinterpret_cast<__vector unsigned int>(vec_mergeh(part(c1), part(c0)));
+    auto high32 = reinterpret_cast<__vector unsigned int>(vec_mergeh(part(c3), part(c2)));
+    return vec_extract(reinterpret_cast<__vector unsigned long long>(vec_mergel(high32, low32)), 1);
+}
+
+struct Vxe {
+    // Loaded once, before the walk (see unknown()).
+    Bytes by_low = unknown(load(class_nibbles.by_low));
+    Bytes by_high = unknown(load(class_nibbles.by_high));
+    Bytes digit_bits = unknown(load(gathers.rows[0]));
+    Bytes minus_bits = unknown(load(gathers.rows[1]));
+    Bytes sign_bits = unknown(load(gathers.rows[2]));
+    // What each step of the conversion weighs the left part by.
+    Bytes tens = unknown(vec_splats(static_cast<unsigned char>(10)));
+    Bytes hundreds = unknown(vec_splats(static_cast<unsigned char>(100)));
+    Halves ten_thousands = unknown(vec_splats(static_cast<unsigned short>(10000)));
+    Bytes ones = unknown(vec_splats(static_cast<unsigned char>(1)));
+    Halves one_halves = unknown(vec_splats(static_cast<unsigned short>(1)));
+
+    // A byte's classes by its low half (VPERM reads the low five bits of
+    // an index, and both tables are the same) and its high half; bytes
+    // from 0x80 look up 0 by their high half.
+    Bytes classes_of(Bytes x) const { return vec_perm(by_low, by_low, x) & vec_perm(by_high, by_high, x >> 4); }
+
+    bool classify(const char* p, ByteClasses& c) const
+    {
+        Bytes c0 = classes_of(load(p)), c1 = classes_of(load(p + 16)), c2 = classes_of(load(p + 32)),
+              c3 = classes_of(load(p + 48));
+        if (vec_any_eq(vec_min(vec_min(c0, c1), vec_min(c2, c3)), vec_splats(static_cast<unsigned char>(0))))
+            return false;
+        c.digit = joined(digit_bits, c0, c1, c2, c3);
+        c.minus = joined(minus_bits, c0, c1, c2, c3);
+        c.sign = joined(sign_bits, c0, c1, c2, c3);
+        return true;
+    }
+
+    // The last digits of the negative numbers, where they lie.
+    using Signs = std::uint64_t;
+    Signs signs(const BlockNumbers& b) const { return b.negative; }
+
+    // A window's digits as values 0 to 9, most significant first, and
+    // the bytes before the number as 0: the saturating subtraction that
+    // the instruction set lacks.
+    static Bytes digits_of(Window w)
+    {
+        Bytes keep = load(w.keep);
+        return vec_max(load(w.bytes), keep) - keep;
+    }
+
+    // Each pair of digits, 10 times the left one and the right one, in
+    // the low byte of its halfword: the halfword is 256 times the left
+    // one and the right one, and 266 is 10 modulo 256.
+    Bytes pairs_of(Bytes digits) const
+    {
+        return reinterpret_cast<Bytes>(vec_meadd(digits, tens, reinterpret_cast<Halves>(digits)));
+    }
+
+    // Two numbers, each in a doubleword, signed. Pairs come to at most 99,
+    // fours to 9999, eights to 99999999; the 64-bit sum of the eights,
+    // whose low word is the value, does not overflow.
+    using Two = Doubles;
+    Two two(Window first, Window second, const Signs& negative) const
+    {
+        Bytes pairs = vec_pack(reinterpret_cast<Halves>(pairs_of(digits_of(first))),
+                               reinterpret_cast<Halves>(pairs_of(digits_of(second))));
+        Halves fours = vec_meadd(pairs, hundreds, vec_mulo(pairs, ones));
+        auto eights = reinterpret_cast<Words>(vec_meadd(fours, ten_thousands, vec_mulo(fours, one_halves)));
+        unsigned signs = static_cast<unsigned>((negative >> (first.last & 63)) & 1) |
+                         static_cast<unsigned>((negative >> (second.last & 63)) & 1) << 1;
+        Words joins = vec_xl(0, &signed_joins.rows[signs][0]);
+        return vec_meadd(eights, joins, vec_mulo(eights, joins));
+    }
+
+    // The low words of the doublewords, in order.
+    void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const
+    {
+        vec_xst(vec_pack(n01, n23), 0, out);
+        vec_xst(vec_pack(n45, n45), 0, out + 4);
+    }
+};
+
+} // namespace
+
+constinit const BlockWalk vxe_blocks = walk_of<WindowPath<Vxe>>();
+#endif
