@@ -15,7 +15,10 @@
 
 #include <emmintrin.h>
 
-ByteClasses classify_sse2(const char* p)
+namespace {
+
+// The classes of the 64 bytes at p, all four of them.
+BLOCK_INLINE ByteClasses classes_of(const char* p)
 {
     ByteClasses c = {0, 0, 0, 0};
     for (int part = 0; part < 4; ++part) {
@@ -39,8 +42,6 @@ ByteClasses classify_sse2(const char* p)
     return c;
 }
 
-namespace {
-
 // A window's digits as values 0 to 9, most significant first, and the
 // bytes before the number as 0.
 inline __m128i digits_of(Window w)
@@ -53,9 +54,9 @@ inline __m128i digits_of(Window w)
 // 32-bit fours, high to low. (No byte multiply-add before SSSE3: each
 // 16-bit lane, the left digit in its low byte, times 0x0a01 has 10 times
 // the left digit and the right one in its high byte.)
-inline __m128i fours_of(__m128i digits)
+inline __m128i fours_of(__m128i digits, __m128i pair_weights)
 {
-    __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(digits, _mm_set1_epi16(0x0a01)), 8);
+    __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(digits, pair_weights), 8);
     return _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064)); // 100 for the left pair, 1 for the right
 }
 
@@ -69,9 +70,21 @@ inline __m128i joined(__m128i eights, unsigned signs)
 }
 
 struct Sse2 {
+    // Made once, before the walk, and shown to the compiler as a value
+    // that it cannot know: it would make the multiplication by the known
+    // constant four shifts and additions, and copies, for every window.
+    __m128i pair_weights = _mm_set1_epi16(0x0a01);
+
+    Sse2()
+    {
+#if defined(__GNUC__)
+        __asm__("" : "+x"(pair_weights));
+#endif
+    }
+
     bool classify(const char* p, ByteClasses& c) const
     {
-        c = classify_sse2(p);
+        c = classes_of(p);
         return every_byte_classed(c);
     }
 
@@ -86,7 +99,8 @@ struct Sse2 {
 
     Two two(Window first, Window second, const std::uint64_t& negative) const
     {
-        __m128i fours = _mm_packs_epi32(fours_of(digits_of(first)), fours_of(digits_of(second)));
+        __m128i fours =
+            _mm_packs_epi32(fours_of(digits_of(first), pair_weights), fours_of(digits_of(second), pair_weights));
         return {_mm_madd_epi16(fours, _mm_set1_epi32(0x00012710)), // 10000 for the left four, 1 for the right
                 negative_pair(negative, first, second)};
     }
@@ -103,6 +117,9 @@ struct Sse2 {
 };
 
 } // namespace
+
+// The classes as the tests see them, beside the portable ones.
+ByteClasses classify_sse2(const char* p) { return classes_of(p); }
 
 constinit const BlockWalk sse2_blocks = walk_of<WindowPath<Sse2>>();
 #endif
