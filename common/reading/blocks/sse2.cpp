@@ -17,29 +17,37 @@
 
 namespace {
 
-// The classes of the 64 bytes at p, all four of them.
+// The classes of 16 bytes, one bit a byte.
+struct Classes16 {
+    std::uint32_t digit, space, sign, minus;
+};
+
+BLOCK_INLINE Classes16 classes16_of(const char* p)
+{
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto in_range = [](__m128i v, char from, int count) { // from <= v < from + count, unsigned
+        __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(from));
+        return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(count - 1))), d);
+    };
+    using namespace syntax;
+    __m128i digit = in_range(x, first_digit, digits);
+    __m128i space =
+        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(blank)), in_range(x, first_control_space, control_spaces));
+    __m128i minus_sign = _mm_cmpeq_epi8(x, _mm_set1_epi8(minus));
+    __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(plus)), minus_sign);
+    auto bits = [](__m128i m) { return static_cast<std::uint32_t>(_mm_movemask_epi8(m)); };
+    return {bits(digit), bits(space), bits(sign), bits(minus_sign)};
+}
+
+// The classes of the 64 bytes at p, all four of them, each mask joined
+// from 32-bit halves, which a 32-bit CPU holds as they are.
 BLOCK_INLINE ByteClasses classes_of(const char* p)
 {
-    ByteClasses c = {0, 0, 0, 0};
-    for (int part = 0; part < 4; ++part) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + std::ptrdiff_t{16} * part));
-        auto in_range = [](__m128i v, char from, int count) { // from <= v < from + count, unsigned
-            __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(from));
-            return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(count - 1))), d);
-        };
-        using namespace syntax;
-        __m128i digit = in_range(x, first_digit, digits);
-        __m128i space =
-            _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(blank)), in_range(x, first_control_space, control_spaces));
-        __m128i minus_sign = _mm_cmpeq_epi8(x, _mm_set1_epi8(minus));
-        __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(plus)), minus_sign);
-        auto bits = [](__m128i m) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))); };
-        c.digit |= bits(digit) << (16 * part);
-        c.space |= bits(space) << (16 * part);
-        c.sign |= bits(sign) << (16 * part);
-        c.minus |= bits(minus_sign) << (16 * part);
-    }
-    return c;
+    const Classes16 c[4] = {classes16_of(p), classes16_of(p + 16), classes16_of(p + 32), classes16_of(p + 48)};
+    auto joined = [&c](std::uint32_t Classes16::*mask) {
+        return (c[0].*mask | c[1].*mask << 16) | std::uint64_t{c[2].*mask | c[3].*mask << 16} << 32;
+    };
+    return {joined(&Classes16::digit), joined(&Classes16::space), joined(&Classes16::sign), joined(&Classes16::minus)};
 }
 
 // A window's digits as values 0 to 9, most significant first, and the
