@@ -80,9 +80,9 @@ struct SignedJoins {
 };
 constexpr SignedJoins signed_joins = [] {
     SignedJoins j{};
-    for (std::uint32_t s = 0; s < 4; ++s)
-        for (std::uint32_t number = 0; number < 2; ++number) {
-            std::uint32_t sign = 0u - ((s >> number) & 1) * 2 + 1; // 1 or -1
+    for (std::size_t s = 0; s < 4; ++s)
+        for (std::size_t number = 0; number < 2; ++number) {
+            std::uint32_t sign = 0u - static_cast<std::uint32_t>((s >> number) & 1) * 2 + 1; // 1 or -1
             j.rows[s][2 * number] = 100000000u * sign;
             j.rows[s][2 * number + 1] = sign;
         }
