@@ -70,7 +70,7 @@ inline __m128i fours_of(__m128i digits, __m128i pair_weights)
 
 // Two numbers' eights joined, high ones times 10^8, and signed by
 // signed_joins: each value in the low half of a 64-bit lane.
-inline __m128i joined(__m128i eights, unsigned signs)
+inline __m128i values_of(__m128i eights, unsigned signs)
 {
     __m128i joins = _mm_load_si128(reinterpret_cast<const __m128i*>(signed_joins.rows[signs]));
     return _mm_add_epi32(_mm_mul_epu32(eights, joins),
@@ -115,10 +115,12 @@ struct Sse2 {
 
     void six(Two n01, Two n23, Two n45, std::uint64_t&, std::int32_t* out) const
     {
-        __m128 values01 = _mm_castsi128_ps(joined(n01.eights, n01.signs));
-        __m128 values23 = _mm_castsi128_ps(joined(n23.eights, n23.signs));
+        // Numbers 0 to 3 gathered from lanes 0 and 2 of two registers, 4
+        // and 5 moved to lanes 0 and 1 of the third.
+        __m128 values01 = _mm_castsi128_ps(values_of(n01.eights, n01.signs));
+        __m128 values23 = _mm_castsi128_ps(values_of(n23.eights, n23.signs));
         __m128i values0123 = _mm_castps_si128(_mm_shuffle_ps(values01, values23, _MM_SHUFFLE(2, 0, 2, 0)));
-        __m128i values45 = _mm_shuffle_epi32(joined(n45.eights, n45.signs), _MM_SHUFFLE(3, 1, 2, 0));
+        __m128i values45 = _mm_shuffle_epi32(values_of(n45.eights, n45.signs), _MM_SHUFFLE(3, 1, 2, 0));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), values0123);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), values45);
     }
