@@ -72,7 +72,7 @@ inline __m128i fours_of(__m128i digits, __m128i pair_weights)
 // signed_joins: each value in the low half of a 64-bit lane.
 inline __m128i values_of(__m128i eights, unsigned signs)
 {
-    __m128i joins = _mm_load_si128(reinterpret_cast<const __m128i*>(signed_joins.rows[signs]));
+    __m128i joins = _mm_loadu_si128(reinterpret_cast<const __m128i*>(signed_joins.rows[signs]));
     return _mm_add_epi32(_mm_mul_epu32(eights, joins),
                          _mm_mul_epu32(_mm_srli_epi64(eights, 32), _mm_srli_epi64(joins, 32)));
 }

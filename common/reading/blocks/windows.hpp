@@ -76,7 +76,7 @@ BLOCK_INLINE unsigned negative_pair(std::uint64_t negative, const Window& first,
 // and the second's where bit 1 is (negative_pair), and so signs them
 // too, modulo 2^32.
 struct SignedJoins {
-    alignas(16) std::uint32_t rows[4][4];
+    std::uint32_t rows[4][4];
 };
 constexpr SignedJoins signed_joins = [] {
     SignedJoins j{};
