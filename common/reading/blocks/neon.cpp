@@ -19,24 +19,6 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "lane i of a vector is byte i of the text");
 
-// The last step of two numbers' conversion, each number's eights joined,
-// high ones times 10^8: entry [s] weighs the first number's by -1 where
-// bit 0 of s is set and the second's where bit 1 is, and so signs them
-// too, modulo 2^32.
-struct SignedJoins {
-    std::uint32_t rows[4][4];
-};
-constexpr SignedJoins signed_joins = [] {
-    SignedJoins j{};
-    for (std::uint32_t s = 0; s < 4; ++s)
-        for (std::uint32_t number = 0; number < 2; ++number) {
-            std::uint32_t sign = 0u - ((s >> number) & 1) * 2 + 1; // 1 or -1
-            j.rows[s][2 * number] = 100000000u * sign;
-            j.rows[s][2 * number + 1] = sign;
-        }
-    return j;
-}();
-
 // The steps that aarch64 takes in one instruction and 32-bit ARM in two,
 // on the halves of a register.
 inline uint8x16_t look_up(uint8x16_t table, uint8x16_t index) // index < 16
@@ -178,9 +160,7 @@ struct Neon {
 
     Two two(Window first, Window second, const Signs& negative) const
     {
-        unsigned signs = static_cast<unsigned>((negative >> (first.last & 63)) & 1) |
-                         static_cast<unsigned>((negative >> (second.last & 63)) & 1) << 1;
-        return {eights_of(digits_of(first), digits_of(second), weights), signs};
+        return {eights_of(digits_of(first), digits_of(second), weights), negative_pair(negative, first, second)};
     }
 
     void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const

@@ -27,24 +27,6 @@ using Halves = __vector unsigned short;
 using Words = __vector signed int;
 using Doubles = __vector signed long long;
 
-// The last step of two numbers' conversion, each number's eights joined,
-// high ones times 10^8: entry [s] weighs the first number's by -1 where
-// bit 0 of s is set and the second's where bit 1 is, and so signs them
-// too.
-struct SignedJoins {
-    std::int32_t rows[4][4];
-};
-constexpr SignedJoins signed_joins = [] {
-    SignedJoins j{};
-    for (int s = 0; s < 4; ++s)
-        for (int number = 0; number < 2; ++number) {
-            std::int32_t sign = 1 - ((s >> number) & 1) * 2;
-            j.rows[s][2 * number] = 100000000 * sign;
-            j.rows[s][2 * number + 1] = sign;
-        }
-    return j;
-}();
-
 // What VBPERM gathers: byte m of a bit index picks the bit of 16 output
 // bits that stands for 2^(15 - m), counting the register's bits from the
 // left. Entry [k] takes class bit k (0: 0x80, the digits) of the 16
@@ -148,9 +130,9 @@ struct Vxe {
                                reinterpret_cast<Halves>(pairs_of(digits_of(second))));
         Halves fours = vec_meadd(pairs, hundreds, vec_mulo(pairs, ones));
         auto eights = reinterpret_cast<Words>(vec_meadd(fours, ten_thousands, vec_mulo(fours, one_halves)));
-        unsigned signs = static_cast<unsigned>((negative >> (first.last & 63)) & 1) |
-                         static_cast<unsigned>((negative >> (second.last & 63)) & 1) << 1;
-        Words joins = vec_xl(0, &signed_joins.rows[signs][0]);
+        // (The joins' words read as signed ones, the same bits.)
+        Words joins = vec_xl(
+            0, reinterpret_cast<const std::int32_t*>(&signed_joins.rows[negative_pair(negative, first, second)][0]));
         return vec_meadd(eights, joins, vec_mulo(eights, joins));
     }
 

@@ -6,30 +6,15 @@
 #include "reading/blocks/syntax.hpp"
 #include "streams/input.hpp"
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 // The vector paths' conversion, written once over each instruction set's
 // kernel: each number that ends in a block is converted from the 16
 // bytes that end with its last digit (its window), six numbers at a
 // time, two to a register.
-//
-//   struct Kernel {
-//       // The 64 bytes' digits, signs and minus signs at p, looked up in
-//       // class_nibbles, and c.space left unset; false where a byte is
-//       // in no class.
-//       bool classify(const char* p, ByteClasses& c) const;
-//       // What the kernel signs six numbers by, made from a block once.
-//       using Signs = …;
-//       Signs signs(const BlockNumbers& b) const;
-//       // Two numbers' windows, converted as far as each register goes.
-//       using Two = …;
-//       Two two(Window first, Window second, const Signs& s) const;
-//       // Six numbers from three Twos, signed, stored at out, and two
-//       // values after them that the next six overwrite; s moved on to
-//       // the next six.
-//       void six(Two n01, Two n23, Two n45, Signs& s, std::int32_t* out) const;
-//   };
 
 // The most digits of one number in a block that a window holds.
 constexpr int window_digits = 16;
@@ -77,15 +62,72 @@ BLOCK_INLINE Window next_window(const char* p, std::uint64_t& lasts, std::ptrdif
     return {p + last - (window_digits - 1), keep_last.bytes + length, last};
 }
 
+// Whether the numbers of two windows are negative, as bits 0 and 1, by
+// the last digits of the block's negative numbers.
+BLOCK_INLINE unsigned negative_pair(std::uint64_t negative, const Window& first, const Window& second)
+{
+    return static_cast<unsigned>((negative >> (first.last & 63)) & 1) |
+           static_cast<unsigned>((negative >> (second.last & 63)) & 1) << 1;
+}
+
+// The last step of two numbers' conversion where a kernel multiplies
+// each number's eights, high then low, and adds them: entry [s] weighs
+// them by 10^8 and 1, the first number's by -1 where bit 0 of s is set
+// and the second's where bit 1 is (negative_pair), and so signs them
+// too, modulo 2^32.
+struct SignedJoins {
+    std::uint32_t rows[4][4];
+};
+constexpr SignedJoins signed_joins = [] {
+    SignedJoins j{};
+    for (std::size_t s = 0; s < 4; ++s)
+        for (std::size_t number = 0; number < 2; ++number) {
+            std::uint32_t sign = 0u - static_cast<std::uint32_t>((s >> number) & 1) * 2 + 1; // 1 or -1
+            j.rows[s][2 * number] = 100000000u * sign;
+            j.rows[s][2 * number + 1] = sign;
+        }
+    return j;
+}();
+
+// What a kernel signs numbers by (s below), made from a block once.
+template <typename K>
+using SignsOf = decltype(std::declval<const K&>().signs(std::declval<const BlockNumbers&>()));
+
+// What an instruction set's kernel gives the conversion below, as the
+// expressions that the conversion writes, whatever their types: a kernel
+// may keep its vectors only as its functions' locals (vector types
+// without a size, which a struct cannot hold). A kernel is made once,
+// before the walk, and may hold constants that it keeps in registers.
+//  - kernel.classify(p, c): the 64 bytes' digit, sign and minus masks at
+//    p, which the layout reads (c.space may be left unset: the AVX2 and
+//    NEON kernels leave it); false where a byte is in no class.
+//  - kernel.signs(b): what the kernel signs the block's numbers by, s.
+//  - kernel.two(w0, w1, s): two numbers' windows, converted as far as
+//    each register goes.
+//  - kernel.six(n01, n23, n45, s, out): six numbers from three such
+//    twos, signed, stored at out, and two values after them that the
+//    next six overwrite; s moved on to the next six.
+template <typename K>
+concept Kernel = std::default_initializable<K> &&
+    requires(const K kernel, const char* p, ByteClasses& c, const BlockNumbers& b)
+{
+    requires std::same_as<decltype(kernel.classify(p, c)), bool>;
+    kernel.signs(b);
+} && requires(const K kernel, Window w, SignsOf<K>& s, std::int32_t* out)
+{
+    kernel.two(w, w, s);
+    kernel.six(kernel.two(w, w, s), kernel.two(w, w, s), kernel.two(w, w, s), s, out);
+};
+
 // Converts the numbers that end in the block at p, the first of them with
 // `carried` digits before it. A block of numbers of nine or ten digits
 // ends five or six, so the loop mostly runs once and its branch is
 // foreseen.
-template <typename Kernel>
-BLOCK_INLINE void convert_by_sixes(const Kernel& kernel, const char* p, const BlockNumbers& b, int carried,
+template <Kernel K>
+BLOCK_INLINE void convert_by_sixes(const K& kernel, const char* p, const BlockNumbers& b, int carried,
                                    std::int32_t* out)
 {
-    typename Kernel::Signs signs = kernel.signs(b);
+    auto signs = kernel.signs(b);
     std::uint64_t lasts = b.lasts;
     std::ptrdiff_t before = -carried - 1; // the last digit of the number before
     for (;;) {
@@ -106,12 +148,12 @@ BLOCK_INLINE void convert_by_sixes(const Kernel& kernel, const char* p, const Bl
 
 // A vector path (walk.hpp) over its kernel, which is made once, before
 // the walk.
-template <typename Kernel>
+template <Kernel K>
 struct WindowPath {
     static constexpr int longest_run = window_digits;
     static constexpr std::size_t most_written = most_converted;
 
-    Kernel kernel;
+    K kernel;
 
     bool classify(const char* p, ByteClasses& c) const { return kernel.classify(p, c); }
 
