@@ -1,6 +1,8 @@
 // The AVX2 path's kernel: each block's byte classes looked up 32 bytes at
 // a time, and two numbers converted in each register. Compiled for AVX2
-// (with BMI1, BMI2 and LZCNT) and run only on a CPU that has them.
+// with BMI1, BMI2 and LZCNT, which let the compiler use all that AVX2
+// implies too, and run only on a CPU that has every one of them
+// (cpu_checks.hpp).
 #include "reading/blocks/readers.hpp"
 
 #include "reading/blocks/cpu_paths.hpp"
