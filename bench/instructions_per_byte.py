@@ -12,7 +12,7 @@ default, about 220 KB), less a run on a single value, so that starting and
 ending the program do not count. EMULATOR is qemu-user for the program's
 CPU and CPU the model it emulates, which decides the path that the program
 picks: `x86-64 avx2=qemu-x86_64-static,Haswell-noTSX=build/bench/tallymean/
-tallymean`. LABEL holds no "=". qemu runs one instruction a block (-singlestep) and logs each
+tallymean`. LABEL and TALLYMEAN hold no "=" (CPU may: `rv64,v=true`). qemu runs one instruction a block (-singlestep) and logs each
 block it runs (-d exec,nochain): the count is the log's "Trace" lines.
 """
 import os
@@ -61,7 +61,8 @@ def main(argv):
     print(f"tallymean, instructions per input byte under qemu-user ({values} random 32-bit values, "
           f"{len(large)} bytes):")
     for build in argv:
-        label, emulator, program = build.split("=", 2)
+        label, emulator = build.split("=", 1)
+        emulator, program = emulator.rsplit("=", 1)
         emulator, _, cpu = emulator.partition(",")
         if not os.path.exists(program) or shutil.which(emulator) is None:
             print(f"  {label:32} (not built, or no {emulator})")

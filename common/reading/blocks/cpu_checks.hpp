@@ -44,3 +44,15 @@ constexpr bool avx2_usable(const X86Report& r)
 inline constexpr unsigned long arm_hwcap_neon = 1ul << 12; // HWCAP_NEON
 
 constexpr bool neon_usable(unsigned long arm_hwcap) { return (arm_hwcap & arm_hwcap_neon) != 0; }
+
+// riscv64: the kernel's hardware capabilities (AT_HWCAP), a bit for each
+// single-letter extension from 'A' at bit 0. The V path's file is
+// compiled for rv64gcv: Debian's baseline (rv64gc) and V 1.0, all of it
+// (vectors of at least 128 bits, integer, fixed-point and floating-point
+// elements of up to 64 bits). The kernel reports 'V' for V 1.0 alone, as
+// ratified, which is all of that (the drafts before it, such as 0.7.1,
+// have names of their own), and only where it saves the vector registers
+// and lets programs use them (Linux 6.5 and later).
+inline constexpr unsigned long riscv_hwcap_v = 1ul << ('V' - 'A'); // COMPAT_HWCAP_ISA_V
+
+constexpr bool rvv_usable(unsigned long riscv_hwcap) { return (riscv_hwcap & riscv_hwcap_v) != 0; }

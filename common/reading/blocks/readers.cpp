@@ -13,6 +13,9 @@
 #if defined(ASK_FOR_NEON) && defined(__linux__)
 #include <sys/auxv.h>
 #endif
+#if defined(ASK_FOR_RVV) && defined(__linux__)
+#include <sys/auxv.h>
+#endif
 
 namespace {
 
@@ -76,6 +79,21 @@ bool has_neon() { return neon_usable(arm_hwcap()); }
 bool has_neon() { return true; } // part of every aarch64 CPU
 #endif
 
+#if defined(ASK_FOR_RVV)
+unsigned long riscv_hwcap()
+{
+#if defined(__linux__)
+    return getauxval(AT_HWCAP);
+#else
+    return 0; // not asked here: the plain path
+#endif
+}
+
+bool has_rvv() { return rvv_usable(riscv_hwcap()); }
+#elif defined(HAVE_RVV_PATH)
+bool has_rvv() { return true; }  // a build for CPUs with V alone
+#endif
+
 // A path's walk, on an input: it reads from the cursor, and takes what
 // it read. (Here, compiled for any CPU, rather than in the path's file.)
 template <const BlockWalk& blocks>
@@ -96,6 +114,9 @@ constexpr BlockPath paths[] = {
 #endif
 #ifdef HAVE_NEON_PATH
     {"neon", read_by<neon_blocks>, has_neon, &neon_blocks},
+#endif
+#ifdef HAVE_RVV_PATH
+    {"rvv", read_by<rvv_blocks>, has_rvv, &rvv_blocks},
 #endif
 };
 

@@ -35,6 +35,7 @@ struct BlockWalk {
     int longest_run;
 };
 extern const BlockWalk plain_blocks, sse2_blocks, avx2_blocks, neon_blocks;
+extern const BlockWalk rvv_blocks;
 
 // One way to read blocks, for the instructions of some CPUs.
 struct BlockPath {
