@@ -23,6 +23,8 @@ BLOCK_INLINE vuint32m1_t sum_u32m4(vuint32m4_t v, vuint32m1_t start, std::size_t
 #if defined(__riscv_v_intrinsic)
     return __riscv_vredsum_vs_u32m4_u32m1(v, start, vl);
 #else
-    return vredsum_vs_u32m4_u32m1(start, v, start, vl);
+    // (The elements after the first left undefined: given as any vector's,
+    // they would be copied there.)
+    return vredsum_vs_u32m4_u32m1(vundefined_u32m1(), v, start, vl);
 #endif
 }
