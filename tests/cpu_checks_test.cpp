@@ -76,4 +76,16 @@ TEST(ArmCheck, DecidesOnTheKernelsHardwareCapabilities)
     EXPECT_FALSE(neon_usable(0));                                    // nothing reported, or not asked
 }
 
+// One bit for each single-letter extension, 'A' at bit 0: Debian's
+// rv64gc is I, M, A, F, D and C.
+TEST(RiscvCheck, DecidesOnTheKernelsHardwareCapabilities)
+{
+    constexpr unsigned long a = 1ul << 0, c = 1ul << 2, d = 1ul << 3, f = 1ul << 5, i = 1ul << 8, m = 1ul << 12,
+                            v = 1ul << 21;
+    EXPECT_TRUE(rvv_usable(v));                         // the least report that takes the path
+    EXPECT_TRUE(rvv_usable(i | m | a | f | d | c | v)); // rv64gcv
+    EXPECT_FALSE(rvv_usable(i | m | a | f | d | c));    // rv64gc: no V, or a kernel that does not let programs use it
+    EXPECT_FALSE(rvv_usable(0));                        // nothing reported, or not asked
+}
+
 } // namespace

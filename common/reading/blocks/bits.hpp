@@ -78,7 +78,12 @@ BLOCK_INLINE std::ptrdiff_t lowest_bit_or_64(std::uint64_t mask)
 // not all ones.
 BLOCK_INLINE int leading_ones(std::uint64_t mask)
 {
-#if defined(__GNUC__)
+#if defined(HAVE_RVV_PATH) && defined(__riscv_vector)
+    // 63 less the greatest index of a clear bit.
+    vuint8m1_t highest_clear =
+        greatest_u8m4(RVV(vmnot_m_b2)(mask_register(mask), 64), RVV(vid_v_u8m4)(64), RVV(vmv_v_x_u8m1)(0, 1), 64);
+    return 63 - RVV(vmv_x_s_u8m1_u8)(highest_clear);
+#elif defined(__GNUC__)
     return __builtin_clzll(~mask);
 #else
     return std::countl_one(mask);

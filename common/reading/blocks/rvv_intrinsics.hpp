@@ -28,3 +28,14 @@ BLOCK_INLINE vuint32m1_t sum_u32m4(vuint32m4_t v, vuint32m1_t start, std::size_t
     return vredsum_vs_u32m4_u32m1(vundefined_u32m1(), v, start, vl);
 #endif
 }
+
+// The greatest of the first `vl` elements of v where `where` is set, and
+// element 0 of `start`, in element 0.
+BLOCK_INLINE vuint8m1_t greatest_u8m4(vbool2_t where, vuint8m4_t v, vuint8m1_t start, std::size_t vl)
+{
+#if defined(__riscv_v_intrinsic)
+    return __riscv_vredmaxu_vs_u8m4_u8m1_m(where, v, start, vl);
+#else
+    return vredmaxu_vs_u8m4_u8m1_m(where, vundefined_u8m1(), v, start, vl);
+#endif
+}
