@@ -50,7 +50,7 @@ inline void store_mask(std::uint64_t& bits, vbool2_t mask)
     RVV(vsm_v_b2)(reinterpret_cast<std::uint8_t*>(&bits), mask, block_bytes);
 }
 
-// The bytes from `from` up to `from + count`, unsigned.
+// The bytes from `from` to `from + count - 1`, compared unsigned.
 inline vbool2_t in_range(vuint8m4_t bytes, char from, int count)
 {
     return RVV(vmsleu_vx_u8m4_b2)(RVV(vsub_vx_u8m4)(bytes, static_cast<std::uint8_t>(from), block_bytes),
