@@ -64,14 +64,13 @@ inline vbool2_t equal(vuint8m4_t bytes, char c)
 
 // A number's value, modulo 2^32, with its sign: its window's digits as
 // values 0 to 9 (the bytes before the number 0), each times its power of
-// ten, summed.
-inline std::uint32_t value_of(Window w, std::uint64_t negative)
+// ten (`weights`, powers_of_ten loaded), summed.
+inline std::uint32_t value_of(Window w, vuint32m4_t weights, std::uint64_t negative)
 {
     vuint8m1_t digits =
         RVV(vssubu_vv_u8m1)(RVV(vle8_v_u8m1)(reinterpret_cast<const std::uint8_t*>(w.bytes), window_bytes),
                             RVV(vle8_v_u8m1)(w.keep, window_bytes), window_bytes);
-    vuint32m4_t weighed = RVV(vmul_vv_u32m4)(RVV(vzext_vf4_u32m4)(digits, window_bytes),
-                                             RVV(vle32_v_u32m4)(powers_of_ten.weights, window_bytes), window_bytes);
+    vuint32m4_t weighed = RVV(vmul_vv_u32m4)(RVV(vzext_vf4_u32m4)(digits, window_bytes), weights, window_bytes);
     std::uint32_t magnitude = RVV(vmv_x_s_u32m1_u32)(sum_u32m4(weighed, RVV(vmv_v_x_u32m1)(0, 1), window_bytes));
     return static_cast<std::uint32_t>(with_sign(magnitude, (negative >> (w.last & 63)) & 1));
 }
@@ -107,7 +106,9 @@ struct Rvv {
 
     Two two(Window first, Window second, const Signs& negative) const
     {
-        return {value_of(first, negative), value_of(second, negative)};
+        // Loaded once for the two: the compiler does not keep it across them.
+        vuint32m4_t weights = RVV(vle32_v_u32m4)(powers_of_ten.weights, window_bytes);
+        return {value_of(first, weights, negative), value_of(second, weights, negative)};
     }
 
     void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const
