@@ -3,17 +3,20 @@
 under qemu-user: a measure of the block paths that needs no such CPU here
 and does not depend on how busy the machine is.
 
-    instructions_per_byte.py [--values N] LABEL=EMULATOR[,CPU]=TALLYMEAN ...
+    instructions_per_byte.py [--values N] [--at-most M] LABEL=EMULATOR[,CPU]=TALLYMEAN ...
 
-(The bench target runs it on every build that is there.)
+(The bench target runs it on every build that is there. With --at-most,
+it fails where a count is above M or a program is not there: CI's check
+that a path runs, and runs as lean as it should.)
 
 Each LABEL is counted on N random 32-bit values, one per line (20,000 by
 default, about 220 KB), less a run on a single value, so that starting and
 ending the program do not count. EMULATOR is qemu-user for the program's
 CPU and CPU the model it emulates, which decides the path that the program
 picks: `x86-64 avx2=qemu-x86_64-static,Haswell-noTSX=build/bench/tallymean/
-tallymean`. LABEL and TALLYMEAN hold no "=" (CPU may: `max,vx=off`). qemu runs one instruction a block (-singlestep) and logs each
-block it runs (-d exec,nochain): the count is the log's "Trace" lines.
+tallymean`. LABEL and TALLYMEAN hold no "=" (CPU may: `max,vx=off`,
+`rv64,v=true`). qemu runs one instruction a block (-singlestep) and logs
+each block it runs (-d exec,nochain): the count is the log's "Trace" lines.
 """
 import os
 import random
@@ -51,9 +54,14 @@ def count(emulator, cpu, program, text):
 
 def main(argv):
     values = 20000
-    if len(argv) >= 2 and argv[0] == "--values":
-        values = int(argv[1])
+    at_most = None
+    while len(argv) >= 2 and argv[0] in ("--values", "--at-most"):
+        if argv[0] == "--values":
+            values = int(argv[1])
+        else:
+            at_most = float(argv[1])
         argv = argv[2:]
+    over = []
     generator = random.Random(20000)
     numbers = [generator.randrange(-2**31, 2**31) for _ in range(values)]
     large = f"{values}\n" + "".join(f"{n}\n" for n in numbers)
@@ -66,10 +74,16 @@ def main(argv):
         emulator, _, cpu = emulator.partition(",")
         if not os.path.exists(program) or shutil.which(emulator) is None:
             print(f"  {label:32} (not built, or no {emulator})")
+            over.append(label)
             continue
         many = count(emulator, cpu, program, large)
         few = count(emulator, cpu, program, small)
-        print(f"  {label:32} {(many - few) / (len(large) - len(small)):6.2f}")
+        per_byte = (many - few) / (len(large) - len(small))
+        print(f"  {label:32} {per_byte:6.2f}")
+        if at_most is not None and per_byte > at_most:
+            over.append(label)
+    if at_most is not None and over:
+        sys.exit(f"above {at_most} instructions per byte, or not there: {', '.join(over)}")
 
 
 if __name__ == "__main__":

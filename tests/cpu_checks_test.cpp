@@ -75,6 +75,9 @@ constexpr Bit vfp{"VFP", Word::hwcap, 6}, neon{"NEON", Word::hwcap, 12}, vfpv3{"
     vfpd32{"VFPD32", Word::hwcap, 19};
 // The Linux kernel's s390 HWCAP bits (HWCAP_S390_*).
 constexpr Bit vxrs{"VXRS", Word::hwcap, 11}, vxrs_ext{"VXRS_EXT", Word::hwcap, 13};
+// The Linux kernel's riscv64 HWCAP: a bit for each single-letter
+// extension, from 'A' at bit 0.
+constexpr Bit riscv_v{"V", Word::hwcap, 21};
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // The same bits as the compiler's <cpuid.h> names them.
@@ -103,6 +106,7 @@ const Check checks[] = {
       lzcnt}},
     {"neon", [](const Report& r) { return neon_usable(r.hwcap); }, {neon, vfpv3, vfpd32}},
     {"vxe", [](const Report& r) { return vxe_usable(r.hwcap); }, {vxrs, vxrs_ext}},
+    {"rvv", [](const Report& r) { return rvv_usable(r.hwcap); }, {riscv_v}},
 };
 
 const Check* check_of(std::string_view path)
@@ -244,6 +248,21 @@ const Macro macros[] = {
     {"__VX__", {vxrs}},
     {"__VEC__", {vxrs}},
     {"__LONG_DOUBLE_VX__", {vxrs}},
+    // -march=rv64gcv: V 1.0, all of it (its vectors of at least 128 bits,
+    // its elements of up to 64 bits, floating-point ones too).
+    {"__riscv_v", {riscv_v}},
+    {"__riscv_vector", {riscv_v}},
+    {"__riscv_v_elen", {riscv_v}},
+    {"__riscv_v_elen_fp", {riscv_v}},
+    {"__riscv_v_min_vlen", {riscv_v}},
+    {"__riscv_zvl32b", {riscv_v}},
+    {"__riscv_zvl64b", {riscv_v}},
+    {"__riscv_zvl128b", {riscv_v}},
+    {"__riscv_zve32x", {riscv_v}},
+    {"__riscv_zve32f", {riscv_v}},
+    {"__riscv_zve64x", {riscv_v}},
+    {"__riscv_zve64f", {riscv_v}},
+    {"__riscv_zve64d", {riscv_v}},
     // Of the types and the arithmetic, not of instructions: the largest
     // alignment, how floating-point expressions are evaluated, _Float16;
     // and the z vector language's keywords.
@@ -315,6 +334,18 @@ TEST(S390Check, DecidesOnTheKernelsHardwareCapabilities)
     EXPECT_FALSE(vxe_usable(z13));                  // no VBPERM
     EXPECT_FALSE(vxe_usable(zec12));
     EXPECT_FALSE(vxe_usable(0)); // nothing reported, or not asked
+}
+
+// One bit for each single-letter extension, 'A' at bit 0: Debian's
+// rv64gc is I, M, A, F, D and C.
+TEST(RiscvCheck, DecidesOnTheKernelsHardwareCapabilities)
+{
+    constexpr unsigned long a = 1ul << 0, c = 1ul << 2, d = 1ul << 3, f = 1ul << 5, i = 1ul << 8, m = 1ul << 12,
+                            v = 1ul << 21;
+    EXPECT_TRUE(rvv_usable(v));                         // the least report that takes the path
+    EXPECT_TRUE(rvv_usable(i | m | a | f | d | c | v)); // rv64gcv
+    EXPECT_FALSE(rvv_usable(i | m | a | f | d | c));    // rv64gc: no V, or a kernel that does not let programs use it
+    EXPECT_FALSE(rvv_usable(0));                        // nothing reported, or not asked
 }
 
 } // namespace

@@ -1,5 +1,12 @@
 #include "reading/blocks/bits.hpp"
 
+#if defined(MASK_BITS_BY_V)
+#include "mask_bits_by_v.hpp"
+#include "reading/blocks/readers.hpp"
+
+#include <cstring>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,11 +16,8 @@
 
 namespace {
 
-// The block paths' bit counts, each written for some CPUs (a count by
-// halves on 32-bit ones, by pairs and fours where there is no instruction
-// for it), give what the standard library's give, on the masks where a
-// 32-bit half is empty or full and on random ones.
-TEST(MaskBits, CountAsTheStandardLibraryDoes)
+// The masks where a 32-bit half is empty or full, and random ones.
+std::vector<std::uint64_t> test_masks()
 {
     std::vector<std::uint64_t> masks = {0,
                                         1,
@@ -32,7 +36,15 @@ TEST(MaskBits, CountAsTheStandardLibraryDoes)
         masks.push_back(random() & random() & random()); // sparse, as a block's numbers are
     for (int i = 0; i < 2000; ++i)
         masks.push_back(random() >> (i % 64));
-    for (std::uint64_t mask : masks) {
+    return masks;
+}
+
+// The block paths' bit counts, each written for some CPUs (a count by
+// halves on 32-bit ones, by pairs and fours where there is no instruction
+// for it), give what the standard library's give.
+TEST(MaskBits, CountAsTheStandardLibraryDoes)
+{
+    for (std::uint64_t mask : test_masks()) {
         EXPECT_EQ(set_bits(mask), std::popcount(mask)) << std::hex << mask;
         EXPECT_EQ(lowest_bit_or_64(mask), std::countr_zero(mask)) << std::hex << mask;
         if (mask != 0) {
@@ -43,5 +55,26 @@ TEST(MaskBits, CountAsTheStandardLibraryDoes)
         }
     }
 }
+
+#if defined(MASK_BITS_BY_V)
+// As the files compiled for V count them, with V's mask instructions;
+// where there are none, 64 for the lowest bit is what keeps a window
+// after the block's last number inside the block's reach.
+TEST(MaskBits, CountByVAsTheStandardLibraryDoes)
+{
+    bool v_here = false;
+    for (const BlockPath& path : block_paths())
+        v_here = v_here || (std::strcmp(path.name, "rvv") == 0 && path.runs_here());
+    if (!v_here)
+        GTEST_SKIP() << "this CPU lacks V";
+    for (std::uint64_t mask : test_masks()) {
+        MaskCounts by_v = mask_counts_by_v(mask);
+        EXPECT_EQ(by_v.set, std::popcount(mask)) << std::hex << mask;
+        EXPECT_EQ(by_v.lowest_or_64, std::countr_zero(mask)) << std::hex << mask;
+        EXPECT_EQ(by_v.lowest, mask != 0 ? std::countr_zero(mask) : -1) << std::hex << mask;
+        EXPECT_EQ(by_v.leading_ones, mask != ~std::uint64_t{0} ? std::countl_one(mask) : -1) << std::hex << mask;
+    }
+}
+#endif
 
 } // namespace

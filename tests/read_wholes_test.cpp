@@ -36,6 +36,15 @@
 #include <csetjmp>
 #include <csignal>
 #endif
+// riscv64 by Clang, which has V's intrinsics: the V path is there, and
+// on Linux taken where the kernel says that the CPU has V.
+#if defined(__riscv) && __riscv_xlen == 64 && defined(__clang__)
+#define RISCV64_WITH_V_PATH 1
+#endif
+#if defined(RISCV64_WITH_V_PATH) && defined(__linux__)
+#include <csetjmp>
+#include <csignal>
+#endif
 
 // Test names and messages show a path by its name.
 void PrintTo(const BlockPath& path, std::ostream* out) { *out << path.name; }
@@ -385,6 +394,27 @@ bool cpu_runs_vxe()
 }
 #endif
 
+#if defined(RISCV64_WITH_V_PATH) && defined(__linux__)
+sigjmp_buf after_v_probe;
+
+// Whether the CPU runs a V instruction, tried: without V, or where the
+// kernel does not let programs use it, it raises SIGILL. (Given by its
+// encoding, as this file is compiled for rv64gc: vsetvli t0, zero, e8, m1.)
+bool cpu_runs_v()
+{
+    struct sigaction on_illegal = {}, before;
+    on_illegal.sa_handler = [](int) { siglongjmp(after_v_probe, 1); };
+    sigaction(SIGILL, &on_illegal, &before);
+    volatile bool runs = false;
+    if (sigsetjmp(after_v_probe, 1) == 0) {
+        __asm__ volatile(".4byte 0x0c0072d7" ::: "t0");
+        runs = true;
+    }
+    sigaction(SIGILL, &before, nullptr);
+    return runs;
+}
+#endif
+
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // What cpuid says of the CPU, and xgetbv of what the system saves, read
 // here by the compiler's <cpuid.h> names, for the checks to decide on.
@@ -423,6 +453,7 @@ TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
     const BlockPath* avx2 = path_named("avx2");
     const BlockPath* neon = path_named("neon");
     const BlockPath* vxe = path_named("vxe");
+    const BlockPath* rvv = path_named("rvv");
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     ASSERT_NE(sse2, nullptr) << "every x86 build holds the SSE2 path";
     ASSERT_NE(avx2, nullptr) << "every x86 build holds the AVX2 path";
@@ -451,6 +482,14 @@ TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
 #endif
 #else
     EXPECT_EQ(vxe, nullptr);
+#endif
+#if defined(RISCV64_WITH_V_PATH)
+    ASSERT_NE(rvv, nullptr) << "every riscv64 build by Clang holds the V path";
+#if defined(__linux__)
+    EXPECT_EQ(rvv->runs_here(), cpu_runs_v());
+#endif
+#else
+    EXPECT_EQ(rvv, nullptr) << "only Clang has V's intrinsics";
 #endif
 }
 

@@ -9,18 +9,33 @@
 #include <immintrin.h>
 #elif defined(__GNUC__) && defined(__ARM_NEON) && !defined(__aarch64__)
 #include <arm_neon.h>
+#elif defined(HAVE_RVV_PATH) && defined(__riscv_vector)
+#include "reading/blocks/rvv_intrinsics.hpp"
 #endif
 
 // The bit counts of the block paths' 64-bit masks, each by the fastest
-// instructions that the file's compiler may use. Not the library's
+// instructions that the file's compiler may use. (rv64gc has no bit
+// count; V's mask instructions count a mask register's bits, and the
+// bits of a word are loaded into one from memory.) Not the library's
 // templates, whose out-of-line copies (in a build without optimisation)
 // would be ones that every file shares; nor GCC's 64-bit builtins on a
 // 32-bit CPU, which are calls of its runtime library.
 
+#if defined(HAVE_RVV_PATH) && defined(__riscv_vector)
+// The mask's bits as the 64 elements' mask bits of a register of bytes
+// (LMUL 4: 64 bytes at V's least vector length).
+BLOCK_INLINE vbool2_t mask_register(std::uint64_t mask)
+{
+    return RVV(vlm_v_b2)(reinterpret_cast<const std::uint8_t*>(&mask), 64);
+}
+#endif
+
 // The index of the lowest set bit of a mask that is not 0.
 BLOCK_INLINE int lowest_bit(std::uint64_t mask)
 {
-#if defined(__GNUC__)
+#if defined(HAVE_RVV_PATH) && defined(__riscv_vector)
+    return static_cast<int>(RVV(vfirst_m_b2)(mask_register(mask), 64));
+#elif defined(__GNUC__)
     if constexpr (sizeof(void*) < 8) {
         auto low = static_cast<std::uint32_t>(mask);
         return low != 0 ? __builtin_ctz(low) : 32 + __builtin_ctz(static_cast<std::uint32_t>(mask >> 32));
@@ -50,6 +65,10 @@ BLOCK_INLINE std::ptrdiff_t lowest_bit_or_64(std::uint64_t mask)
     auto low = static_cast<std::uint32_t>(mask), high = static_cast<std::uint32_t>(mask >> 32);
     int low_count = low != 0 ? __builtin_ctz(low) : 32, high_count = high != 0 ? __builtin_ctz(high) : 32;
     return low_count == 32 ? 32 + high_count : low_count;
+#elif defined(HAVE_RVV_PATH) && defined(__riscv_vector)
+    // vfirst.m gives -1 for none.
+    long first = RVV(vfirst_m_b2)(mask_register(mask), 64);
+    return static_cast<std::ptrdiff_t>(first + ((first >> 63) & 65));
 #else
     return mask != 0 ? lowest_bit(mask) : 64;
 #endif
@@ -59,7 +78,12 @@ BLOCK_INLINE std::ptrdiff_t lowest_bit_or_64(std::uint64_t mask)
 // not all ones.
 BLOCK_INLINE int leading_ones(std::uint64_t mask)
 {
-#if defined(__GNUC__)
+#if defined(HAVE_RVV_PATH) && defined(__riscv_vector)
+    // 63 less the greatest index of a clear bit.
+    vuint8m1_t highest_clear =
+        greatest_u8m4(RVV(vmnot_m_b2)(mask_register(mask), 64), RVV(vid_v_u8m4)(64), RVV(vmv_v_x_u8m1)(0, 1), 64);
+    return 63 - RVV(vmv_x_s_u8m1_u8)(highest_clear);
+#elif defined(__GNUC__)
     return __builtin_clzll(~mask);
 #else
     return std::countl_one(mask);
@@ -72,6 +96,8 @@ BLOCK_INLINE int set_bits(std::uint64_t mask)
 {
 #if defined(__GNUC__) && (defined(__POPCNT__) || defined(__aarch64__) || (defined(__s390x__) && __ARCH__ >= 9))
     return __builtin_popcountll(mask);
+#elif defined(HAVE_RVV_PATH) && defined(__riscv_vector)
+    return static_cast<int>(RVV(vcpop_m_b2)(mask_register(mask), 64));
 #elif defined(__GNUC__) && defined(__ARM_NEON)
     uint64x1_t sum = vpaddl_u32(vpaddl_u16(vpaddl_u8(vcnt_u8(vcreate_u8(mask)))));
     return static_cast<int>(vget_lane_u64(sum, 0));

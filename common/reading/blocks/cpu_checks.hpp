@@ -110,3 +110,19 @@ inline constexpr unsigned long vxrs_ext = 1ul << 13; // HWCAP_S390_VXRS_EXT: its
 inline constexpr unsigned long vxe_path_needs = s390_hwcap_bits::vxrs | s390_hwcap_bits::vxrs_ext;
 
 constexpr bool vxe_usable(unsigned long s390_hwcap) { return (s390_hwcap & vxe_path_needs) == vxe_path_needs; }
+
+// riscv64: the kernel's hardware capabilities (AT_HWCAP), a bit for each
+// single-letter extension from 'A' at bit 0. The V path's file is
+// compiled for rv64gcv: Debian's baseline (rv64gc) and V 1.0, all of it
+// (vectors of at least 128 bits, integer, fixed-point and floating-point
+// elements of up to 64 bits). The kernel reports 'V' for V 1.0 alone, as
+// ratified, which is all of that (the drafts before it, such as 0.7.1,
+// have names of their own), and only where it saves the vector registers
+// and lets programs use them (Linux 6.5 and later).
+namespace riscv_hwcap_bits {
+inline constexpr unsigned long v = 1ul << ('V' - 'A'); // COMPAT_HWCAP_ISA_V
+} // namespace riscv_hwcap_bits
+
+inline constexpr unsigned long rvv_path_needs = riscv_hwcap_bits::v;
+
+constexpr bool rvv_usable(unsigned long riscv_hwcap) { return (riscv_hwcap & rvv_path_needs) == rvv_path_needs; }

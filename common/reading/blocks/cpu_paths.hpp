@@ -43,6 +43,17 @@
 #define HAVE_VXE_PATH 1
 #endif
 
+// Every riscv64 build by Clang, which has V's intrinsics, holds the V
+// path, taken where the kernel says that the CPU has V. (GCC 12 has no
+// riscv_vector.h: its builds have the plain path alone.)
+#if defined(__riscv) && __riscv_xlen == 64 && defined(__clang__) && __has_include(<riscv_vector.h>)
+#define HAVE_RVV_PATH 1
+#endif
+
+#if defined(HAVE_RVV_PATH) && !defined(__riscv_vector)
+#define ASK_FOR_RVV 1
+#endif
+
 // The block headers' functions have internal linkage: each file has
 // copies of its own of any that the compiler does not inline, so that
 // one made in a file compiled for more instructions (a path's) is never

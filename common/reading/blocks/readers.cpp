@@ -10,7 +10,7 @@
 #if defined(HAVE_AVX2_PATH) || defined(ASK_FOR_SSE2)
 #include <cpuid.h>
 #endif
-#if (defined(ASK_FOR_NEON) || defined(HAVE_VXE_PATH)) && defined(__linux__)
+#if (defined(ASK_FOR_NEON) || defined(HAVE_VXE_PATH) || defined(ASK_FOR_RVV)) && defined(__linux__)
 #include <sys/auxv.h>
 #endif
 
@@ -84,6 +84,21 @@ bool has_vxe() { return vxe_usable(getauxval(AT_HWCAP)); }
 bool has_vxe() { return false; } // not asked here: the plain path
 #endif
 
+#if defined(ASK_FOR_RVV)
+unsigned long riscv_hwcap()
+{
+#if defined(__linux__)
+    return getauxval(AT_HWCAP);
+#else
+    return 0; // not asked here: the plain path
+#endif
+}
+
+bool has_rvv() { return rvv_usable(riscv_hwcap()); }
+#elif defined(HAVE_RVV_PATH)
+bool has_rvv() { return true; }  // a build for CPUs with V alone
+#endif
+
 // A path's walk, on an input: it reads from the cursor, and takes what
 // it read. (Here, compiled for any CPU, rather than in the path's file.)
 template <const BlockWalk& blocks>
@@ -107,6 +122,9 @@ constexpr BlockPath paths[] = {
 #endif
 #ifdef HAVE_VXE_PATH
     {"vxe", read_by<vxe_blocks>, has_vxe, &vxe_blocks},
+#endif
+#ifdef HAVE_RVV_PATH
+    {"rvv", read_by<rvv_blocks>, has_rvv, &rvv_blocks},
 #endif
 };
 
