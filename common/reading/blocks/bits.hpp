@@ -50,6 +50,9 @@ BLOCK_INLINE std::ptrdiff_t lowest_bit_or_64(std::uint64_t mask)
     auto low = static_cast<std::uint32_t>(mask), high = static_cast<std::uint32_t>(mask >> 32);
     int low_count = low != 0 ? __builtin_ctz(low) : 32, high_count = high != 0 ? __builtin_ctz(high) : 32;
     return low_count == 32 ? 32 + high_count : low_count;
+#elif defined(__GNUC__) && defined(_ARCH_PWR7)
+    // POWER7's popcntd, of the bits below the lowest set one: all 64 for 0.
+    return __builtin_popcountll((mask - 1) & ~mask);
 #else
     return mask != 0 ? lowest_bit(mask) : 64;
 #endif
@@ -71,6 +74,8 @@ BLOCK_INLINE int set_bits(std::uint64_t mask)
 {
 #if defined(__GNUC__) && (defined(__POPCNT__) || defined(__aarch64__))
     return __builtin_popcountll(mask);
+#elif defined(__GNUC__) && defined(_ARCH_PWR7)
+    return __builtin_popcountll(mask); // popcntd, from POWER7 on (every 64-bit little-endian POWER CPU)
 #elif defined(__GNUC__) && defined(__ARM_NEON)
     uint64x1_t sum = vpaddl_u32(vpaddl_u16(vpaddl_u8(vcnt_u8(vcreate_u8(mask)))));
     return static_cast<int>(vget_lane_u64(sum, 0));

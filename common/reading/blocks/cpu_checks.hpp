@@ -44,3 +44,9 @@ constexpr bool avx2_usable(const X86Report& r)
 inline constexpr unsigned long arm_hwcap_neon = 1ul << 12; // HWCAP_NEON
 
 constexpr bool neon_usable(unsigned long arm_hwcap) { return (arm_hwcap & arm_hwcap_neon) != 0; }
+
+// 64-bit little-endian POWER: no check. The VSX path is compiled for
+// POWER8 (-mcpu=power8: VSX, the vector instructions of ISA 2.07 such as
+// vgbbd, vpermxor and vmuluwm, and popcntd and bpermd), which is the
+// least CPU that such a system runs on, and so is taken wherever it is
+// built (cpu_paths.hpp).

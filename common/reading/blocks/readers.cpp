@@ -97,6 +97,9 @@ constexpr BlockPath paths[] = {
 #ifdef HAVE_NEON_PATH
     {"neon", read_by<neon_blocks>, has_neon, &neon_blocks},
 #endif
+#ifdef HAVE_VSX_PATH
+    {"vsx", read_by<vsx_blocks>, always, &vsx_blocks}, // every 64-bit little-endian POWER CPU: cpu_paths.hpp
+#endif
 };
 
 BlockReader pick_fastest()
