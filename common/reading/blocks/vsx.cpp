@@ -111,9 +111,10 @@ struct Vsx {
 
     Vsx()
     {
-        __asm__("" : "+v"(by_low), "+v"(by_high), "+v"(zero), "+v"(gather_bytes), "+v"(digits_and_minus),
-                "+v"(signs_only), "+v"(pair_weight), "+v"(four_weights), "+v"(eight_weights), "+v"(high_weight),
-                "+v"(highs), "+v"(lows));
+        __asm__(""
+                : "+v"(by_low), "+v"(by_high), "+v"(zero), "+v"(gather_bytes), "+v"(digits_and_minus), "+v"(signs_only),
+                  "+v"(pair_weight), "+v"(four_weights), "+v"(eight_weights), "+v"(high_weight), "+v"(highs),
+                  "+v"(lows));
     }
 
     U8 permuted(U8 a, U8 b, U8 complemented_selector) const { return vec_perm(a, b, ~complemented_selector); }
@@ -176,11 +177,13 @@ struct Vsx {
         // takes, none from 64 on. Windows after the block's last number
         // (at 64) take none.
         std::uint64_t lasts = n01.lasts | n23.lasts << 16 | n45.lasts << 32;
-        auto s = static_cast<std::uint64_t>(__builtin_bpermd(
-            static_cast<long long>(lasts ^ 0xffff3f3f3f3f3f3f), static_cast<long long>(negative)));
+        auto s = static_cast<std::uint64_t>(
+            __builtin_bpermd(static_cast<long long>(lasts ^ 0xffff3f3f3f3f3f3f), static_cast<long long>(negative)));
         const std::int32_t* sign = sign_rows.rows[s];
-        U32 h = reinterpret_cast<U32>(permuted(reinterpret_cast<U8>(n01.eights), reinterpret_cast<U8>(n23.eights), highs));
-        U32 l = reinterpret_cast<U32>(permuted(reinterpret_cast<U8>(n01.eights), reinterpret_cast<U8>(n23.eights), lows));
+        U32 h =
+            reinterpret_cast<U32>(permuted(reinterpret_cast<U8>(n01.eights), reinterpret_cast<U8>(n23.eights), highs));
+        U32 l =
+            reinterpret_cast<U32>(permuted(reinterpret_cast<U8>(n01.eights), reinterpret_cast<U8>(n23.eights), lows));
         store((h * high_weight + l) * reinterpret_cast<U32>(load(sign)), out);
         h = reinterpret_cast<U32>(permuted(reinterpret_cast<U8>(n45.eights), reinterpret_cast<U8>(n45.eights), highs));
         l = reinterpret_cast<U32>(permuted(reinterpret_cast<U8>(n45.eights), reinterpret_cast<U8>(n45.eights), lows));
