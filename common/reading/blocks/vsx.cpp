@@ -85,13 +85,15 @@ struct Vsx {
     U8 by_low = vec_xl(0, reversed_nibbles.by_low);
     U8 by_high = vec_xl(0, reversed_nibbles.by_high);
     U8 zero = vec_splats(static_cast<unsigned char>(0));
-    // The gathering of the classes' bits (classify): vgbbd leaves the
-    // top bits (digits) of a doubleword's eight bytes in its byte 7, the
-    // next (minus) in byte 6, the next (signs) in byte 5; of the block's
-    // doublewords 0 and 1, loaded swapped, in bytes 15 and 7. Those
-    // bytes of two vectors, doublewords 0 to 3 each, digits, minus and
-    // signs; then the digits in doubleword 1, the minus signs in 0 and the
-    // signs in 1 of another vector.
+    // The classes' bits gathered (classify). vgbbd transposes the bits
+    // of each doubleword: its byte 7 takes the top bit (digit) of each
+    // of the eight bytes, byte 6 the next (minus), byte 5 the next
+    // (sign). Loaded swapped, the first doubleword of 16 bytes gives its
+    // bits in bytes 15, 14 and 13, the second in 7, 6 and 5. From two
+    // such vectors, gather_bytes takes the digits of their doublewords
+    // 0 to 3, then the minus signs, then the signs; from two of those,
+    // digits_and_minus makes the 64 digits' bits doubleword 1 and the
+    // minus signs' doubleword 0, and signs_only the signs' doubleword 1.
     U8 gather_bytes = complemented(15, 7, 31, 23, 14, 6, 30, 22, 13, 5, 29, 21, 0, 0, 0, 0);
     U8 digits_and_minus = complemented(4, 5, 6, 7, 20, 21, 22, 23, 0, 1, 2, 3, 16, 17, 18, 19);
     U8 signs_only = complemented(0, 0, 0, 0, 0, 0, 0, 0, 8, 9, 10, 11, 24, 25, 26, 27);
@@ -117,17 +119,23 @@ struct Vsx {
                   "+v"(lows));
     }
 
-    U8 permuted(U8 a, U8 b, U8 complemented_selector) const { return vec_perm(a, b, ~complemented_selector); }
+    // The bytes of a and then b (0 to 31) that a held selector names.
+    static U8 permuted(U8 a, U8 b, U8 complemented_selector) { return vec_perm(a, b, ~complemented_selector); }
+    static U32 permuted(U32 a, U32 b, U8 complemented_selector)
+    {
+        return reinterpret_cast<U32>(permuted(reinterpret_cast<U8>(a), reinterpret_cast<U8>(b), complemented_selector));
+    }
 
     bool classify(const char* p, ByteClasses& c) const
     {
         U8 classes[4];
         for (int i = 0; i < 4; ++i) {
+            // Looked up by the complement of each byte, in the reversed
+            // tables: by its low half (vec_perm takes five bits of the
+            // index, from the table given twice), and by its high one
+            // (vec_permxor takes the high half to index its first table,
+            // the low half its second: zeros).
             U8 x = ~load(p + std::ptrdiff_t{16} * i);
-            // By the low half (vperm takes five bits of the index, from
-            // a table given twice), and by the high one (vpermxor takes
-            // the high half to index its first table, the low half its
-            // second: zeros).
             classes[i] = vec_and(vec_perm(by_low, by_low, x), vec_permxor(by_high, zero, x));
         }
         U8 least = vec_min(vec_min(classes[0], classes[1]), vec_min(classes[2], classes[3]));
@@ -172,22 +180,22 @@ struct Vsx {
 
     void six(Two n01, Two n23, Two n45, Signs& negative, std::int32_t* out) const
     {
-        // The six numbers' signs, gathered by bpermd: byte i of its index
-        // names the bit (counted from the top) that bit i of the result
-        // takes, none from 64 on. Windows after the block's last number
-        // (at 64) take none.
+        // The six numbers' signs, gathered by bpermd: byte k of its index
+        // (from the low end) names the bit, counted from the top, that bit
+        // k of the result takes: 63 - last, which is last ^ 63; none from
+        // 64 on, for the two bytes above the six and for the windows after
+        // the block's last number (at 64).
         std::uint64_t lasts = n01.lasts | n23.lasts << 16 | n45.lasts << 32;
         auto s = static_cast<std::uint64_t>(
             __builtin_bpermd(static_cast<long long>(lasts ^ 0xffff3f3f3f3f3f3f), static_cast<long long>(negative)));
         const std::int32_t* sign = sign_rows.rows[s];
-        U32 h =
-            reinterpret_cast<U32>(permuted(reinterpret_cast<U8>(n01.eights), reinterpret_cast<U8>(n23.eights), highs));
-        U32 l =
-            reinterpret_cast<U32>(permuted(reinterpret_cast<U8>(n01.eights), reinterpret_cast<U8>(n23.eights), lows));
-        store((h * high_weight + l) * reinterpret_cast<U32>(load(sign)), out);
-        h = reinterpret_cast<U32>(permuted(reinterpret_cast<U8>(n45.eights), reinterpret_cast<U8>(n45.eights), highs));
-        l = reinterpret_cast<U32>(permuted(reinterpret_cast<U8>(n45.eights), reinterpret_cast<U8>(n45.eights), lows));
-        store((h * high_weight + l) * reinterpret_cast<U32>(load(sign + 4)), out + 4);
+        // Each number's high eight times 10^8 and its low one, modulo 2^32.
+        U32 magnitudes0123 =
+            permuted(n01.eights, n23.eights, highs) * high_weight + permuted(n01.eights, n23.eights, lows);
+        U32 magnitudes45 =
+            permuted(n45.eights, n45.eights, highs) * high_weight + permuted(n45.eights, n45.eights, lows);
+        store(magnitudes0123 * reinterpret_cast<U32>(load(sign)), out);
+        store(magnitudes45 * reinterpret_cast<U32>(load(sign + 4)), out + 4);
     }
 };
 
