@@ -72,10 +72,8 @@ BLOCK_INLINE int leading_ones(std::uint64_t mask)
 // How many bits are set.
 BLOCK_INLINE int set_bits(std::uint64_t mask)
 {
-#if defined(__GNUC__) && (defined(__POPCNT__) || defined(__aarch64__))
-    return __builtin_popcountll(mask);
-#elif defined(__GNUC__) && defined(_ARCH_PWR7)
-    return __builtin_popcountll(mask); // popcntd, from POWER7 on (every 64-bit little-endian POWER CPU)
+#if defined(__GNUC__) && (defined(__POPCNT__) || defined(__aarch64__) || defined(_ARCH_PWR7))
+    return __builtin_popcountll(mask); // popcnt, aarch64's cnt, or POWER's popcntd (POWER7 and later)
 #elif defined(__GNUC__) && defined(__ARM_NEON)
     uint64x1_t sum = vpaddl_u32(vpaddl_u16(vpaddl_u8(vcnt_u8(vcreate_u8(mask)))));
     return static_cast<int>(vget_lane_u64(sum, 0));
