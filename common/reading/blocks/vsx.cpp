@@ -105,26 +105,16 @@ struct Vsx {
     U8 four_weights = {0, 100, 0, 1, 0, 100, 0, 1, 0, 100, 0, 1, 0, 100, 0, 1};
     U16 eight_weights = {10000, 1, 10000, 1, 10000, 1, 10000, 1};
     U32 high_weight = vec_splats(100000000u);
-    // The high and the low eights of four numbers from two Twos, in the
-    // order that store() puts in memory as numbers 0 to 3 (of one Two,
-    // 0 and 1 twice).
-    U8 highs = complemented(20, 21, 22, 23, 28, 29, 30, 31, 4, 5, 6, 7, 12, 13, 14, 15);
-    U8 lows = complemented(16, 17, 18, 19, 24, 25, 26, 27, 0, 1, 2, 3, 8, 9, 10, 11);
 
     Vsx()
     {
         __asm__(""
                 : "+v"(by_low), "+v"(by_high), "+v"(zero), "+v"(gather_bytes), "+v"(digits_and_minus), "+v"(signs_only),
-                  "+v"(pair_weight), "+v"(four_weights), "+v"(eight_weights), "+v"(high_weight), "+v"(highs),
-                  "+v"(lows));
+                  "+v"(pair_weight), "+v"(four_weights), "+v"(eight_weights), "+v"(high_weight));
     }
 
     // The bytes of a and then b (0 to 31) that a held selector names.
     static U8 permuted(U8 a, U8 b, U8 complemented_selector) { return vec_perm(a, b, ~complemented_selector); }
-    static U32 permuted(U32 a, U32 b, U8 complemented_selector)
-    {
-        return reinterpret_cast<U32>(permuted(reinterpret_cast<U8>(a), reinterpret_cast<U8>(b), complemented_selector));
-    }
 
     bool classify(const char* p, ByteClasses& c) const
     {
@@ -164,8 +154,9 @@ struct Vsx {
         return vec_msum(reinterpret_cast<U8>(pairs), four_weights, reinterpret_cast<U32>(zero));
     }
 
-    // Two numbers of up to 16 digits each: the low and the high eights of
-    // each, the first number's first; and where their last digits lie.
+    // Two numbers of up to 16 digits each: the low and the high eight of
+    // each (a doubleword), the first number's first; and where their last
+    // digits lie.
     struct Two {
         U32 eights;
         std::uint64_t lasts;
@@ -178,6 +169,10 @@ struct Vsx {
                 static_cast<std::uint64_t>(first.last) | static_cast<std::uint64_t>(second.last) << 8};
     }
 
+    // Each number's high eight times 10^8 plus the doubleword of its two
+    // eights: its value modulo 2^32 in the low word.
+    U64 magnitudes(Two n) const { return vec_mulo(n.eights, high_weight) + reinterpret_cast<U64>(n.eights); }
+
     void six(Two n01, Two n23, Two n45, Signs& negative, std::int32_t* out) const
     {
         // The six numbers' signs, gathered by bpermd: byte k of its index
@@ -189,11 +184,10 @@ struct Vsx {
         auto s = static_cast<std::uint64_t>(
             __builtin_bpermd(static_cast<long long>(lasts ^ 0xffff3f3f3f3f3f3f), static_cast<long long>(negative)));
         const std::int32_t* sign = sign_rows.rows[s];
-        // Each number's high eight times 10^8 and its low one, modulo 2^32.
-        U32 magnitudes0123 =
-            permuted(n01.eights, n23.eights, highs) * high_weight + permuted(n01.eights, n23.eights, lows);
-        U32 magnitudes45 =
-            permuted(n45.eights, n45.eights, highs) * high_weight + permuted(n45.eights, n45.eights, lows);
+        // The low words of the numbers as store() puts them in memory, in
+        // the order 0 to 3 (of one Two, 0 and 1 twice).
+        U32 magnitudes0123 = vec_pack(magnitudes(n23), magnitudes(n01));
+        U32 magnitudes45 = vec_pack(magnitudes(n45), magnitudes(n45));
         store(magnitudes0123 * reinterpret_cast<U32>(load(sign)), out);
         store(magnitudes45 * reinterpret_cast<U32>(load(sign + 4)), out + 4);
     }
