@@ -22,8 +22,8 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "vector element i is byte i of memory");
 
 // Vector elements are numbered as the intrinsics number them on a
-// little-endian CPU: element i of a vector stored to memory is its i-th
-// element there.
+// little-endian CPU: element i of a vector that vec_xst stores is the
+// i-th in memory.
 using U8 = __vector unsigned char;
 using U16 = __vector unsigned short;
 using U32 = __vector unsigned int;
@@ -38,11 +38,10 @@ inline U8 load(const void* p) { return reinterpret_cast<U8>(vec_xl_be(0, static_
 
 inline void store(U32 v, void* p) { vec_xst_be(reinterpret_cast<U64>(v), 0, static_cast<unsigned long long*>(p)); }
 
-// A selector for vec_perm, or a table for a lookup, as the kernel holds
-// it: complemented. On a little-endian CPU vec_perm and vec_permxor
-// complement their selector themselves (the instructions number bytes
-// from the other end); given one written as a complement, the compiler
-// drops the two.
+// A selector for vec_perm as the kernel holds it: complemented. On a
+// little-endian CPU vec_perm and vec_permxor complement their selector
+// themselves (the instructions number bytes from the other end); given
+// one written as a complement, the compiler drops the two.
 template <typename... Bytes>
 inline U8 complemented(Bytes... bytes)
 {
