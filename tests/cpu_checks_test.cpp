@@ -107,6 +107,9 @@ const Check checks[] = {
     {"neon", [](const Report& r) { return neon_usable(r.hwcap); }, {neon, vfpv3, vfpd32}},
     {"vxe", [](const Report& r) { return vxe_usable(r.hwcap); }, {vxrs, vxrs_ext}},
     {"rvv", [](const Report& r) { return rvv_usable(r.hwcap); }, {riscv_v}},
+    // Compiled for the least CPU of every system that it is built for
+    // (cpu_checks.hpp): nothing to read.
+    {"vsx", [](const Report&) { return true; }, {}},
 };
 
 const Check* check_of(std::string_view path)

@@ -45,6 +45,13 @@
 #include <csetjmp>
 #include <csignal>
 #endif
+// 64-bit little-endian POWER: the VSX path is there and always taken.
+#if defined(__powerpc64__) && defined(__LITTLE_ENDIAN__)
+#define POWER_LE_WITH_VSX_PATH 1
+#endif
+#if defined(POWER_LE_WITH_VSX_PATH) && defined(__linux__)
+#include <sys/auxv.h>
+#endif
 
 // Test names and messages show a path by its name.
 void PrintTo(const BlockPath& path, std::ostream* out) { *out << path.name; }
@@ -445,8 +452,9 @@ X86Report x86_report_here()
 // Each path is taken where the CPU has its instructions, by a check of
 // the tests' own: cpuid and xgetbv read here on x86, an instruction tried
 // on 32-bit ARM, the facility list read and an instruction tried on
-// s390x. A path never taken would have its tests skipped, silently, and
-// one taken on a CPU without them would stop the program.
+// s390x, an instruction tried on riscv64, the kernel's report of the CPU
+// on POWER. A path never taken would have its tests skipped, silently,
+// and one taken on a CPU without them would stop the program.
 TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
 {
     const BlockPath* sse2 = path_named("sse2");
@@ -454,6 +462,7 @@ TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
     const BlockPath* neon = path_named("neon");
     const BlockPath* vxe = path_named("vxe");
     const BlockPath* rvv = path_named("rvv");
+    const BlockPath* vsx = path_named("vsx");
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     ASSERT_NE(sse2, nullptr) << "every x86 build holds the SSE2 path";
     ASSERT_NE(avx2, nullptr) << "every x86 build holds the AVX2 path";
@@ -490,6 +499,19 @@ TEST(BlockPaths, AreTakenWhereTheCpuHasTheirInstructions)
 #endif
 #else
     EXPECT_EQ(rvv, nullptr) << "only Clang has V's intrinsics";
+#endif
+#if defined(POWER_LE_WITH_VSX_PATH)
+    ASSERT_NE(vsx, nullptr) << "every 64-bit little-endian POWER build holds the VSX path";
+    EXPECT_TRUE(vsx->runs_here());
+#if defined(__linux__)
+    // Taken without a check: the CPU is a POWER8 or later, as the kernel
+    // says (AT_HWCAP's VSX, AT_HWCAP2's ISA 2.07).
+    constexpr unsigned long has_vsx = 0x00000080, arch_2_07 = 0x80000000;
+    EXPECT_NE(getauxval(AT_HWCAP) & has_vsx, 0u);
+    EXPECT_NE(getauxval(AT_HWCAP2) & arch_2_07, 0u);
+#endif
+#else
+    EXPECT_EQ(vsx, nullptr);
 #endif
 }
 

@@ -69,6 +69,9 @@ BLOCK_INLINE std::ptrdiff_t lowest_bit_or_64(std::uint64_t mask)
     // vfirst.m gives -1 for none.
     long first = RVV(vfirst_m_b2)(mask_register(mask), 64);
     return static_cast<std::ptrdiff_t>(first + ((first >> 63) & 65));
+#elif defined(__GNUC__) && defined(_ARCH_PWR7)
+    // POWER7's popcntd, of the bits below the lowest set one: all 64 for 0.
+    return __builtin_popcountll((mask - 1) & ~mask);
 #else
     return mask != 0 ? lowest_bit(mask) : 64;
 #endif
@@ -94,8 +97,9 @@ BLOCK_INLINE int leading_ones(std::uint64_t mask)
 // byte in one instruction, which GCC then adds up in a few more.)
 BLOCK_INLINE int set_bits(std::uint64_t mask)
 {
-#if defined(__GNUC__) && (defined(__POPCNT__) || defined(__aarch64__) || (defined(__s390x__) && __ARCH__ >= 9))
-    return __builtin_popcountll(mask);
+#if defined(__GNUC__) &&                                                                                               \
+    (defined(__POPCNT__) || defined(__aarch64__) || defined(_ARCH_PWR7) || (defined(__s390x__) && __ARCH__ >= 9))
+    return __builtin_popcountll(mask); // popcnt, aarch64's cnt, POWER's popcntd (POWER7 and later), the z196's popcnt
 #elif defined(HAVE_RVV_PATH) && defined(__riscv_vector)
     return static_cast<int>(RVV(vcpop_m_b2)(mask_register(mask), 64));
 #elif defined(__GNUC__) && defined(__ARM_NEON)

@@ -126,3 +126,10 @@ inline constexpr unsigned long v = 1ul << ('V' - 'A'); // COMPAT_HWCAP_ISA_V
 inline constexpr unsigned long rvv_path_needs = riscv_hwcap_bits::v;
 
 constexpr bool rvv_usable(unsigned long riscv_hwcap) { return (riscv_hwcap & rvv_path_needs) == rvv_path_needs; }
+
+// 64-bit little-endian POWER: no check. The VSX path is compiled for
+// POWER8 (-mcpu=power8: VSX, the vector instructions of ISA 2.07 such as
+// vgbbd, vpermxor and vmuluwm, and popcntd and bpermd), which is the
+// least CPU that such a system runs on, and so is taken wherever it is
+// built (cpu_paths.hpp). (It is compiled with -mno-htm as well: POWER8's
+// transactional memory, which POWER10 no longer has, is left out.)

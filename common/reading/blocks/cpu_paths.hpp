@@ -54,6 +54,14 @@
 #define ASK_FOR_RVV 1
 #endif
 
+// Every 64-bit little-endian POWER build holds the VSX path, always
+// taken: it is compiled for POWER8, the least CPU of every such system
+// (Debian's ppc64el baseline, and the ELFv2 ABI's), which no run-time
+// check could refuse.
+#if defined(__powerpc64__) && defined(__LITTLE_ENDIAN__) && defined(__GNUC__)
+#define HAVE_VSX_PATH 1
+#endif
+
 // The block headers' functions have internal linkage: each file has
 // copies of its own of any that the compiler does not inline, so that
 // one made in a file compiled for more instructions (a path's) is never

@@ -126,6 +126,9 @@ constexpr BlockPath paths[] = {
 #ifdef HAVE_RVV_PATH
     {"rvv", read_by<rvv_blocks>, has_rvv, &rvv_blocks},
 #endif
+#ifdef HAVE_VSX_PATH
+    {"vsx", read_by<vsx_blocks>, always, &vsx_blocks}, // every 64-bit little-endian POWER CPU: cpu_paths.hpp
+#endif
 };
 
 BlockReader pick_fastest()

@@ -36,7 +36,7 @@ struct BlockWalk {
     BlocksRead (*walk)(const char* start, const char* limit, std::int32_t* values, std::int32_t* values_end);
     int longest_run;
 };
-extern const BlockWalk plain_blocks, sse2_blocks, avx2_blocks, neon_blocks, vxe_blocks, rvv_blocks;
+extern const BlockWalk plain_blocks, sse2_blocks, avx2_blocks, neon_blocks, vxe_blocks, rvv_blocks, vsx_blocks;
 
 // One way to read blocks, for the instructions of some CPUs.
 struct BlockPath {

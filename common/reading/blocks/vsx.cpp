@@ -1,0 +1,198 @@
+// The VSX path's kernel, for 64-bit little-endian POWER: each block's
+// byte classes looked up 16 bytes at a time and their bits gathered by
+// vgbbd, and two numbers converted in each register. Compiled for
+// POWER8, which every 64-bit little-endian POWER system has: always
+// taken there.
+#include "reading/blocks/readers.hpp"
+
+#include "reading/blocks/cpu_paths.hpp"
+
+#ifdef HAVE_VSX_PATH
+#if !defined(__VSX__) || !defined(__POWER8_VECTOR__)
+#error "this file is compiled for POWER8's vector instructions: the build gives it -mcpu=power8"
+#endif
+#include "reading/blocks/walk.hpp"
+#include "reading/blocks/windows.hpp"
+
+#include <altivec.h>
+#include <bit>
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "vector element i is byte i of memory");
+
+// Vector elements are numbered as the intrinsics number them on a
+// little-endian CPU: element i of a vector that vec_xst stores is the
+// i-th in memory.
+using U8 = __vector unsigned char;
+using U16 = __vector unsigned short;
+using U32 = __vector unsigned int;
+using U64 = __vector unsigned long long;
+
+// 16 bytes at p, as lxvd2x loads them on a little-endian CPU: its two
+// doublewords swapped, byte i of memory in element i ^ 8. (The
+// intrinsics' loads in memory order add a swap of the doublewords on
+// POWER8.) The lanes of a vector loaded so and of one stored by store()
+// meet the same bytes of memory.
+inline U8 load(const void* p) { return reinterpret_cast<U8>(vec_xl_be(0, static_cast<const unsigned long long*>(p))); }
+
+inline void store(U32 v, void* p) { vec_xst_be(reinterpret_cast<U64>(v), 0, static_cast<unsigned long long*>(p)); }
+
+// A selector for vec_perm as the kernel holds it: complemented. On a
+// little-endian CPU vec_perm and vec_permxor complement their selector
+// themselves (the instructions number bytes from the other end); given
+// one written as a complement, the compiler drops the two.
+template <typename... Bytes>
+inline U8 complemented(Bytes... bytes)
+{
+    U8 v = {static_cast<unsigned char>(bytes)...};
+    return ~v;
+}
+
+// The class tables with their entries in reverse, so that a lookup by
+// the complement of a byte's half finds that half's entry.
+struct ReversedNibbles {
+    unsigned char by_low[16];
+    unsigned char by_high[16];
+};
+constexpr ReversedNibbles reversed_nibbles = [] {
+    ReversedNibbles r{};
+    for (int i = 0; i < 16; ++i) {
+        r.by_low[i] = class_nibbles.by_low[15 - i];
+        r.by_high[i] = class_nibbles.by_high[15 - i];
+    }
+    return r;
+}();
+
+// Entry [s] is -1 for value i where bit i of s is set, else 1: the signs
+// of six values, and of two after them that are never negative.
+struct SignRows {
+    std::int32_t rows[64][8];
+};
+constexpr SignRows sign_rows = [] {
+    SignRows r{};
+    for (int s = 0; s < 64; ++s)
+        for (int i = 0; i < 8; ++i)
+            r.rows[s][i] = i < 6 && ((s >> i) & 1) != 0 ? -1 : 1;
+    return r;
+}();
+
+struct Vsx {
+    // Made once, before the walk over the blocks, and shown to the
+    // compiler as values it cannot know, which it then keeps in
+    // registers: known constants it would load again for every block.
+    U8 by_low = vec_xl(0, reversed_nibbles.by_low);
+    U8 by_high = vec_xl(0, reversed_nibbles.by_high);
+    U8 zero = vec_splats(static_cast<unsigned char>(0));
+    // The classes' bits gathered (classify). vgbbd transposes the bits
+    // of each doubleword: its byte 7 takes the top bit (digit) of each
+    // of the eight bytes, byte 6 the next (minus), byte 5 the next
+    // (sign). Loaded swapped, the first doubleword of 16 bytes gives its
+    // bits in bytes 15, 14 and 13, the second in 7, 6 and 5. From two
+    // such vectors, gather_bytes takes the digits of their doublewords
+    // 0 to 3, then the minus signs, then the signs; from two of those,
+    // digits_and_minus makes the 64 digits' bits doubleword 1 and the
+    // minus signs' doubleword 0, and signs_only the signs' doubleword 1.
+    U8 gather_bytes = complemented(15, 7, 31, 23, 14, 6, 30, 22, 13, 5, 29, 21, 0, 0, 0, 0);
+    U8 digits_and_minus = complemented(4, 5, 6, 7, 20, 21, 22, 23, 0, 1, 2, 3, 16, 17, 18, 19);
+    U8 signs_only = complemented(0, 0, 0, 0, 0, 0, 0, 0, 8, 9, 10, 11, 24, 25, 26, 27);
+    // What each step of the conversion weighs by: a halfword of two
+    // digits, the later one in its high byte, times 2561 holds their
+    // pair (10 for the earlier digit) in its high byte; two pairs in a
+    // word, 100 for the earlier; two fours, 10000 for the earlier.
+    U16 pair_weight = vec_splats(static_cast<unsigned short>(2561));
+    U8 four_weights = {0, 100, 0, 1, 0, 100, 0, 1, 0, 100, 0, 1, 0, 100, 0, 1};
+    U16 eight_weights = {10000, 1, 10000, 1, 10000, 1, 10000, 1};
+    U32 high_weight = vec_splats(100000000u);
+
+    Vsx()
+    {
+        __asm__(""
+                : "+v"(by_low), "+v"(by_high), "+v"(zero), "+v"(gather_bytes), "+v"(digits_and_minus), "+v"(signs_only),
+                  "+v"(pair_weight), "+v"(four_weights), "+v"(eight_weights), "+v"(high_weight));
+    }
+
+    // The bytes of a and then b (0 to 31) that a held selector names.
+    static U8 permuted(U8 a, U8 b, U8 complemented_selector) { return vec_perm(a, b, ~complemented_selector); }
+
+    bool classify(const char* p, ByteClasses& c) const
+    {
+        U8 classes[4];
+        for (int i = 0; i < 4; ++i) {
+            // Looked up by the complement of each byte, in the reversed
+            // tables: by its low half (vec_perm takes five bits of the
+            // index, from the table given twice), and by its high one
+            // (vec_permxor takes the high half to index its first table,
+            // the low half its second: zeros).
+            U8 x = ~load(p + std::ptrdiff_t{16} * i);
+            classes[i] = vec_and(vec_perm(by_low, by_low, x), vec_permxor(by_high, zero, x));
+        }
+        U8 least = vec_min(vec_min(classes[0], classes[1]), vec_min(classes[2], classes[3]));
+        if (vec_any_eq(least, zero))
+            return false;
+        U8 gathered01 = permuted(vec_gb(classes[0]), vec_gb(classes[1]), gather_bytes);
+        U8 gathered23 = permuted(vec_gb(classes[2]), vec_gb(classes[3]), gather_bytes);
+        auto masks = reinterpret_cast<U64>(permuted(gathered01, gathered23, digits_and_minus));
+        c.digit = vec_extract(masks, 1);
+        c.minus = vec_extract(masks, 0);
+        c.sign = vec_extract(reinterpret_cast<U64>(permuted(gathered01, gathered23, signs_only)), 1);
+        return true;
+    }
+
+    // The last digits of the negative numbers, where they lie.
+    using Signs = std::uint64_t;
+    Signs signs(const BlockNumbers& b) const { return b.negative; }
+
+    // A window's digits as values 0 to 9, and the bytes before the number
+    // as 0; in words, its fours of digits 8-11, 12-15, 0-3 and 4-7.
+    // Pairs come to at most 99, fours to 9999.
+    U32 fours_of(Window w) const
+    {
+        U8 digits = vec_subs(load(w.bytes), load(w.keep));
+        U16 pairs = vec_mladd(reinterpret_cast<U16>(digits), pair_weight, reinterpret_cast<U16>(zero));
+        return vec_msum(reinterpret_cast<U8>(pairs), four_weights, reinterpret_cast<U32>(zero));
+    }
+
+    // Two numbers of up to 16 digits each: the low and the high eight of
+    // each (a doubleword), the first number's first; and where their last
+    // digits lie.
+    struct Two {
+        U32 eights;
+        std::uint64_t lasts;
+    };
+
+    Two two(Window first, Window second, const Signs&) const
+    {
+        U16 fours = vec_pack(fours_of(first), fours_of(second));
+        return {vec_msum(fours, eight_weights, reinterpret_cast<U32>(zero)),
+                static_cast<std::uint64_t>(first.last) | static_cast<std::uint64_t>(second.last) << 8};
+    }
+
+    // Each number's high eight times 10^8 plus the doubleword of its two
+    // eights: its value modulo 2^32 in the low word.
+    U64 magnitudes(Two n) const { return vec_mulo(n.eights, high_weight) + reinterpret_cast<U64>(n.eights); }
+
+    void six(Two n01, Two n23, Two n45, Signs& negative, std::int32_t* out) const
+    {
+        // The six numbers' signs, gathered by bpermd: byte k of its index
+        // (from the low end) names the bit, counted from the top, that bit
+        // k of the result takes: 63 - last, which is last ^ 63; none from
+        // 64 on, for the two bytes above the six and for the windows after
+        // the block's last number (at 64).
+        std::uint64_t lasts = n01.lasts | n23.lasts << 16 | n45.lasts << 32;
+        auto s = static_cast<std::uint64_t>(
+            __builtin_bpermd(static_cast<long long>(lasts ^ 0xffff3f3f3f3f3f3f), static_cast<long long>(negative)));
+        const std::int32_t* sign = sign_rows.rows[s];
+        // The low words of the numbers as store() puts them in memory, in
+        // the order 0 to 3 (of one Two, 0 and 1 twice).
+        U32 magnitudes0123 = vec_pack(magnitudes(n23), magnitudes(n01));
+        U32 magnitudes45 = vec_pack(magnitudes(n45), magnitudes(n45));
+        store(magnitudes0123 * reinterpret_cast<U32>(load(sign)), out);
+        store(magnitudes45 * reinterpret_cast<U32>(load(sign + 4)), out + 4);
+    }
+};
+
+} // namespace
+
+constinit const BlockWalk vsx_blocks = walk_of<WindowPath<Vsx>>();
+#endif
