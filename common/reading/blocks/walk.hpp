@@ -20,8 +20,8 @@
 //    block where it writes past the block's own (values that the next
 //    block's overwrite); 0 where it writes the block's own alone.
 //  - path.classify(p, c): the 64 bytes' digit, sign and minus masks at
-//    p, which the layout reads (c.space may be left unset: the AVX2 and
-//    NEON kernels leave it); false where a byte is in no class.
+//    p, which the layout reads (c.space may be left unset: the vector
+//    kernels leave it); false where a byte is in no class.
 //  - path.convert(p, b, carried, out): converts the numbers that end in
 //    the block at p, the first of them with `carried` digits before p;
 //    returns the end of the block's own values.

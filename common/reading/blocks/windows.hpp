@@ -99,8 +99,8 @@ using SignsOf = decltype(std::declval<const K&>().signs(std::declval<const Block
 // without a size, which a struct cannot hold). A kernel is made once,
 // before the walk, and may hold constants that it keeps in registers.
 //  - kernel.classify(p, c): the 64 bytes' digit, sign and minus masks at
-//    p, which the layout reads (c.space may be left unset: the AVX2 and
-//    NEON kernels leave it); false where a byte is in no class.
+//    p, which the layout reads (c.space may be left unset: the vector
+//    kernels leave it); false where a byte is in no class.
 //  - kernel.signs(b): what the kernel signs the block's numbers by, s.
 //  - kernel.two(w0, w1, s): two numbers' windows, converted as far as
 //    each register goes.

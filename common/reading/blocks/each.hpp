@@ -1,0 +1,35 @@
+#pragma once
+#include "reading/blocks/bits.hpp"
+#include "reading/blocks/byte_classes.hpp"
+#include "reading/blocks/digit_run.hpp"
+#include "reading/blocks/layout.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+// A path (walk.hpp) that finds all four byte classes with classes(p) and
+// converts each number on its own with magnitude(q, length): the value,
+// modulo 2^32, of the `length` digits at q.
+template <ByteClasses (*classes)(const char*), std::uint32_t (*magnitude)(const char*, int)>
+struct EachPath {
+    static constexpr int longest_run = any_length;
+    static constexpr std::size_t most_written = 0; // the block's own values alone
+
+    bool classify(const char* p, ByteClasses& c) const
+    {
+        c = classes(p);
+        return every_byte_classed(c);
+    }
+
+    std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out) const
+    {
+        std::uint64_t firsts = b.firsts;
+        for (std::uint64_t lasts = b.lasts; lasts != 0; lasts &= lasts - 1, firsts &= firsts - 1) {
+            int first = lowest_bit(firsts) - carried;
+            int last = lowest_bit(lasts);
+            carried = 0; // only the first number began before the block
+            *out++ = with_sign(magnitude(p + first, last - first + 1), (b.negative >> last) & 1);
+        }
+        return out;
+    }
+};
