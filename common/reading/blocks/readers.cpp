@@ -10,7 +10,10 @@
 #if defined(HAVE_AVX2_PATH) || defined(ASK_FOR_SSE2)
 #include <cpuid.h>
 #endif
-#if (defined(ASK_FOR_NEON) || defined(HAVE_VXE_PATH) || defined(ASK_FOR_RVV)) && defined(__linux__)
+#if defined(ASK_FOR_NEON) || defined(HAVE_VXE_PATH) || defined(ASK_FOR_RVV)
+#define ASK_THE_KERNEL 1
+#endif
+#if defined(ASK_THE_KERNEL) && defined(__linux__)
 #include <sys/auxv.h>
 #endif
 
@@ -45,8 +48,10 @@ X86Report x86_report()
 }
 #endif
 
-#if defined(ASK_FOR_NEON)
-unsigned long arm_hwcap()
+#if defined(ASK_THE_KERNEL)
+// The kernel's word of what the CPU has (AT_HWCAP), whose bits each CPU
+// family numbers its own way.
+unsigned long hwcap()
 {
 #if defined(__linux__)
     return getauxval(AT_HWCAP);
@@ -71,30 +76,18 @@ bool has_avx2() { return avx2_usable(x86_report()); }
 // The NEON path reads lanes as a little-endian CPU lays out memory: built
 // only for little-endian ARM (cpu_paths.hpp), as every Debian ARM port is.
 #if defined(ASK_FOR_NEON)
-bool has_neon() { return neon_usable(arm_hwcap()); }
+bool has_neon() { return neon_usable(hwcap()); }
 #elif defined(HAVE_NEON_PATH)
 bool has_neon() { return true; } // part of every aarch64 CPU
 #endif
 
-// The z14's vectors, on Linux where the kernel says that the CPU has
-// them (cpu_checks.hpp).
-#if defined(HAVE_VXE_PATH) && defined(__linux__)
-bool has_vxe() { return vxe_usable(getauxval(AT_HWCAP)); }
-#elif defined(HAVE_VXE_PATH)
-bool has_vxe() { return false; } // not asked here: the plain path
+// The z14's vectors, where the kernel says that the CPU has them.
+#if defined(HAVE_VXE_PATH)
+bool has_vxe() { return vxe_usable(hwcap()); }
 #endif
 
 #if defined(ASK_FOR_RVV)
-unsigned long riscv_hwcap()
-{
-#if defined(__linux__)
-    return getauxval(AT_HWCAP);
-#else
-    return 0; // not asked here: the plain path
-#endif
-}
-
-bool has_rvv() { return rvv_usable(riscv_hwcap()); }
+bool has_rvv() { return rvv_usable(hwcap()); }
 #elif defined(HAVE_RVV_PATH)
 bool has_rvv() { return true; }  // a build for CPUs with V alone
 #endif
