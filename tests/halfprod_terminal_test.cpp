@@ -286,17 +286,29 @@ TEST(HalfprodSignals, EndsByASignalThatItWasStartedWithBlocked)
     std::remove(output.c_str());
 }
 
-// The mask that a process's thread has now, from /proc (SigBlk), one bit
-// a signal: 0 where /proc does not say.
-std::uint64_t blocked_now(int pid)
+// The signals of a process's thread now, from one read of /proc, one bit
+// a signal: all 0 where /proc does not say.
+struct SignalsNow {
+    std::uint64_t blocked = 0; // SigBlk
+    std::uint64_t pending = 0; // SigPnd and ShdPnd: the thread's and the process's
+};
+
+SignalsNow signals_now(int pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    SignalsNow now;
     std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("SigBlk:", 0) == 0)
-            return std::stoull(line.substr(7), nullptr, 16);
-    return 0;
+    while (std::getline(status, line)) {
+        std::string field = line.substr(0, line.find(':') + 1);
+        if (field == "SigBlk:")
+            now.blocked = std::stoull(line.substr(7), nullptr, 16);
+        else if (field == "SigPnd:" || field == "ShdPnd:")
+            now.pending |= std::stoull(line.substr(7), nullptr, 16);
+    }
+    return now;
 }
+
+std::uint64_t blocked_now(int pid) { return signals_now(pid).blocked; }
 
 std::uint64_t bit_of(int signal) { return std::uint64_t{1} << (signal - 1); }
 
@@ -400,18 +412,38 @@ TEST(HalfprodSignals, EndWithStatus128PlusTheSignalWhereRaisingItDoesNotEndIt)
     std::remove(output.c_str());
 }
 
+// Once a signal sent to the program can reach no handler in its sleep:
+// it is held, pending while the program blocks it, or no longer pending
+// (an ignored one is dropped, one caught is being handled). At once
+// where /proc does not say; within a generous deadline where it says
+// neither, or once the program has ended.
+void wait_until_held_or_gone(Pty& pty, int signal)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pty.still_running() && std::chrono::steady_clock::now() < deadline) {
+        SignalsNow now = signals_now(pty.pid);
+        if ((now.pending & bit_of(signal)) == 0 || (now.blocked & bit_of(signal)) != 0)
+            return;
+        usleep(2000);
+    }
+}
+
+// A hang-up sent while the program sleeps in its wait, with the hang-up
+// ignored as nohup leaves it: a program that caught it would take it in
+// its sleep and end by it, whether or not the key came first; one that
+// keeps it ignored takes the key and ends with status 0.
 TEST(HalfprodOnATerminal, KeepsAnIgnoredHangUpIgnored)
 {
     Pty pty;
     std::string input = "3 4";
     pty.start(halfprod, PtyStart().input(input).ignoring_hangup());
     pty.wait_until_raw();
+    sleep_in_the_wait(pty);
     pty.terminate(SIGHUP);
-    usleep(300'000); // a program that caught it would have ended by now, or will below
-    EXPECT_TRUE(pty.still_running());
+    wait_until_held_or_gone(pty, SIGHUP);
     pty.type("k");
     Outcome r = pty.wait();
-    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.signal, 0) << "ended by the hang-up";
     EXPECT_EQ(r.status, 0);
 }
 
