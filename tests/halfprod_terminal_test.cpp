@@ -72,6 +72,16 @@ TEST(HalfprodOnATerminal, ShowsTheAreaThenWaitsForOneKeyNotEchoed)
     EXPECT_EQ(pty.queued_input(), 0);
 }
 
+// Whether the program has ended within a generous deadline; if not, it is
+// still waiting, and the test ends it.
+bool ends_by_itself(Pty& pty)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pty.still_running() && std::chrono::steady_clock::now() < deadline)
+        usleep(2000);
+    return !pty.still_running();
+}
+
 struct KeyCase {
     const char* name;
     std::string key;  // the bytes of one key press
@@ -90,6 +100,7 @@ TEST_P(HalfprodKey, IsTakenWholeAndAlone)
     pty.start(halfprod, PtyStart().input(input)); // input from a pipe: the key still comes from the terminal
     pty.wait_until_raw();
     pty.type(GetParam().key + GetParam().next);
+    ASSERT_TRUE(ends_by_itself(pty)) << "the wait went on after the key";
     Outcome r = pty.wait();
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.signal, 0);
@@ -112,7 +123,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, HalfprodKey, testing::Values(
     KeyCase{"CtrlBackslash", "\x1c", ""},
     KeyCase{"Enter", "\r", "z"},
     KeyCase{"LinuxConsoleF1", "\x1b[[A", "z"},
-    KeyCase{"LinuxConsoleF5", "\x1b[[E", "z"}),
+    KeyCase{"LinuxConsoleF5", "\x1b[[E", "z"},
+    // Keys that are incomplete on their own, typed alone: the wait for
+    // the rest of a key is brief, and then ends with the key as it is.
+    KeyCase{"LoneEsc", "\x1b", ""},
+    KeyCase{"Utf8LeadAlone", "\xc3", ""},
+    KeyCase{"EscBracketAlone", "\x1b[", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -259,16 +275,6 @@ INSTANTIATE_TEST_SUITE_P(Watchers, HalfprodWaitEndedBySignal,
 // ending signals and sleeps with them unblocked, even where the program
 // was started with them blocked; afterwards the mask and the handlers are
 // the inherited ones again.
-
-// Whether the program has ended within a generous deadline; if not, it is
-// still waiting, and the test goes on to end it with a key.
-bool ends_by_itself(Pty& pty)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (pty.still_running() && std::chrono::steady_clock::now() < deadline)
-        usleep(2000);
-    return !pty.still_running();
-}
 
 TEST(HalfprodSignals, EndsByASignalThatItWasStartedWithBlocked)
 {
