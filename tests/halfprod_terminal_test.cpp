@@ -72,6 +72,16 @@ TEST(HalfprodOnATerminal, ShowsTheAreaThenWaitsForOneKeyNotEchoed)
     EXPECT_EQ(pty.queued_input(), 0);
 }
 
+// Whether the program has ended within a generous deadline; if not, it is
+// still waiting, and the test ends it.
+bool ends_by_itself(Pty& pty)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pty.still_running() && std::chrono::steady_clock::now() < deadline)
+        usleep(2000);
+    return !pty.still_running();
+}
+
 struct KeyCase {
     const char* name;
     std::string key;  // the bytes of one key press
@@ -90,6 +100,7 @@ TEST_P(HalfprodKey, IsTakenWholeAndAlone)
     pty.start(halfprod, PtyStart().input(input)); // input from a pipe: the key still comes from the terminal
     pty.wait_until_raw();
     pty.type(GetParam().key + GetParam().next);
+    ASSERT_TRUE(ends_by_itself(pty)) << "the wait went on after the key";
     Outcome r = pty.wait();
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.signal, 0);
@@ -112,7 +123,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, HalfprodKey, testing::Values(
     KeyCase{"CtrlBackslash", "\x1c", ""},
     KeyCase{"Enter", "\r", "z"},
     KeyCase{"LinuxConsoleF1", "\x1b[[A", "z"},
-    KeyCase{"LinuxConsoleF5", "\x1b[[E", "z"}),
+    KeyCase{"LinuxConsoleF5", "\x1b[[E", "z"},
+    // Keys that are incomplete on their own, typed alone: the wait for
+    // the rest of a key is brief, and then ends with the key as it is.
+    KeyCase{"LoneEsc", "\x1b", ""},
+    KeyCase{"Utf8LeadAlone", "\xc3", ""},
+    KeyCase{"EscBracketAlone", "\x1b[", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -260,16 +276,6 @@ INSTANTIATE_TEST_SUITE_P(Watchers, HalfprodWaitEndedBySignal,
 // was started with them blocked; afterwards the mask and the handlers are
 // the inherited ones again.
 
-// Whether the program has ended within a generous deadline; if not, it is
-// still waiting, and the test goes on to end it with a key.
-bool ends_by_itself(Pty& pty)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (pty.still_running() && std::chrono::steady_clock::now() < deadline)
-        usleep(2000);
-    return !pty.still_running();
-}
-
 TEST(HalfprodSignals, EndsByASignalThatItWasStartedWithBlocked)
 {
     Pty pty;
@@ -286,17 +292,29 @@ TEST(HalfprodSignals, EndsByASignalThatItWasStartedWithBlocked)
     std::remove(output.c_str());
 }
 
-// The mask that a process's thread has now, from /proc (SigBlk), one bit
-// a signal: 0 where /proc does not say.
-std::uint64_t blocked_now(int pid)
+// The signals of a process's thread now, from one read of /proc, one bit
+// a signal: all 0 where /proc does not say.
+struct SignalsNow {
+    std::uint64_t blocked = 0; // SigBlk
+    std::uint64_t pending = 0; // SigPnd and ShdPnd: the thread's and the process's
+};
+
+SignalsNow signals_now(int pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    SignalsNow now;
     std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("SigBlk:", 0) == 0)
-            return std::stoull(line.substr(7), nullptr, 16);
-    return 0;
+    while (std::getline(status, line)) {
+        std::string field = line.substr(0, line.find(':') + 1);
+        if (field == "SigBlk:")
+            now.blocked = std::stoull(line.substr(7), nullptr, 16);
+        else if (field == "SigPnd:" || field == "ShdPnd:")
+            now.pending |= std::stoull(line.substr(7), nullptr, 16);
+    }
+    return now;
 }
+
+std::uint64_t blocked_now(int pid) { return signals_now(pid).blocked; }
 
 std::uint64_t bit_of(int signal) { return std::uint64_t{1} << (signal - 1); }
 
@@ -400,18 +418,38 @@ TEST(HalfprodSignals, EndWithStatus128PlusTheSignalWhereRaisingItDoesNotEndIt)
     std::remove(output.c_str());
 }
 
+// Once a signal sent to the program can reach no handler in its sleep:
+// it is held, pending while the program blocks it, or no longer pending
+// (an ignored one is dropped, one caught is being handled). At once
+// where /proc does not say; within a generous deadline where it says
+// neither, or once the program has ended.
+void wait_until_held_or_gone(Pty& pty, int signal)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pty.still_running() && std::chrono::steady_clock::now() < deadline) {
+        SignalsNow now = signals_now(pty.pid);
+        if ((now.pending & bit_of(signal)) == 0 || (now.blocked & bit_of(signal)) != 0)
+            return;
+        usleep(2000);
+    }
+}
+
+// A hang-up sent while the program sleeps in its wait, with the hang-up
+// ignored as nohup leaves it: a program that caught it would take it in
+// its sleep and end by it, whether or not the key came first; one that
+// keeps it ignored takes the key and ends with status 0.
 TEST(HalfprodOnATerminal, KeepsAnIgnoredHangUpIgnored)
 {
     Pty pty;
     std::string input = "3 4";
     pty.start(halfprod, PtyStart().input(input).ignoring_hangup());
     pty.wait_until_raw();
+    sleep_in_the_wait(pty);
     pty.terminate(SIGHUP);
-    usleep(300'000); // a program that caught it would have ended by now, or will below
-    EXPECT_TRUE(pty.still_running());
+    wait_until_held_or_gone(pty, SIGHUP);
     pty.type("k");
     Outcome r = pty.wait();
-    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.signal, 0) << "ended by the hang-up";
     EXPECT_EQ(r.status, 0);
 }
 

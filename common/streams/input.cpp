@@ -15,12 +15,6 @@ long read_fd(void* context, char* buffer, std::size_t size)
 
 } // namespace
 
-// GCC for Windows gives each datum a .data$ section of its own when
-// -fdata-sections asks for one, zeros included, and writes the whole
-// buffer into the program; in .bss it takes no room in the file.
-#if defined(_WIN32) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((section(".bss")))
-#endif
 char Input::shared_buffer_[Input::buffer_size];
 bool Input::shared_buffer_taken_ = false;
 
