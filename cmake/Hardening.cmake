@@ -18,7 +18,11 @@
 # (__aeabi_ul2d); on riscv64 the bit counts (__ctzdi2, __clzdi2). libc
 # stays shared, so that its security updates reach them.
 # Cross builds link everything statically (their toolchain files); the
-# Windows builds are left as they are.
+# Windows builds are left as they are, except that Clang's optimised
+# programs are linked stripped: Zig's link writes a debugger's database
+# (a PDB) unless told to strip, and lld, linking for one, keeps every
+# function of the libraries that it takes in (/DEBUG implies
+# /OPT:NOREF): 120-170 KiB a program, where stripped it is 26-51 KiB.
 #
 # The static programs (STATIC_PROGRAMS, the toolchains of
 # static-musl.cmake) get what a static program can have: static PIE, so
@@ -99,5 +103,7 @@ function(program_linking target)
       add_custom_target(unstripped)
     endif()
     add_dependencies(unstripped ${target}-unstripped)
+  elseif(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_link_options(${target} PRIVATE "$<${optimised}:-s>")
   endif()
 endfunction()

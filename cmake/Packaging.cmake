@@ -24,7 +24,13 @@ string(REPLACE "\n" "\n " LICENSE_PARAGRAPHS " ${license}")
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_SYSTEM_NAME windows-${CMAKE_SYSTEM_PROCESSOR})
+  # Named by the CPU as Windows names it to its users (x86, x64, ARM64):
+  # CMake's name for x64 is AMD64, as Windows tells it to programs.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "AMD64")
+    set(CPACK_SYSTEM_NAME windows-x64)
+  else()
+    set(CPACK_SYSTEM_NAME windows-${CMAKE_SYSTEM_PROCESSOR})
+  endif()
   # Beside the programs, with the line breaks that Notepad expects.
   foreach(text LICENSE packaging/README.txt)
     file(READ "${PROJECT_SOURCE_DIR}/${text}" content)
