@@ -4,8 +4,9 @@
 //
 //   compare tallymean OURS SCANF BUFFERED [VALUES] [LABEL=PATH...]
 //       10 million random values by default, from a file and through a
-//       pipe from cat, beside a scanf loop, a simple buffered reader, wc -l
-//       as one pass over the same bytes, and the tallymean of any other
+//       pipe from cat, beside a scanf loop, a simple buffered reader, and
+//       as one pass over the same bytes a plain read in 256 KiB blocks to
+//       nowhere (dd) and wc -l, and the tallymean of any other
 //       build given that has been built (i386=build/linux-i386/tallymean/tallymean)
 //   compare divwalk OURS PLAIN
 //   compare everyday NAME PLAIN LABEL=PATH... [, NAME PLAIN LABEL=PATH...]
@@ -164,6 +165,11 @@ bool line_up(const char* what, const std::vector<Contender>& contenders, const s
                     best[c].seconds, best[c].cpu_seconds, best[c].peak_kib, best[c].seconds / best[0].seconds,
                     differs ? "  OUTPUT DIFFERS" : "");
     }
+    // The floors: one pass over the same bytes, which tallymean's time is
+    // measured against.
+    for (std::size_t c = 0; c < contenders.size(); ++c)
+        if (!contenders[c].averages)
+            std::printf("  tallymean over %s: %.2fx\n", contenders[c].name, best[0].seconds / best[c].seconds);
     return same;
 }
 
@@ -316,8 +322,10 @@ int main(int argc, char** argv)
             labels.push_back("tallymean, " + other.substr(0, equals) + " build");
             contenders.push_back({labels.back().c_str(), {other.substr(equals + 1)}, true});
         }
+        contenders.push_back({"plain read, 256 KiB blocks", {"dd", "bs=256k", "of=/dev/null", "status=none"}, false});
         contenders.push_back({"wc -l (one pass, no parsing)", {"wc", "-l"}, false});
         same &= line_up("from a file", contenders, input, Feed::file, 9);
+        contenders[contenders.size() - 2].name = "cat | plain read";
         contenders.back().name = "cat | wc -l";
         same &= line_up("through a pipe from cat", contenders, input, Feed::pipe, 9);
         std::remove(input.c_str());
