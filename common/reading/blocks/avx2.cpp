@@ -18,30 +18,74 @@
 
 namespace {
 
-// The bits of `x` where `mask` has ones, packed into the low bits in
-// order. (32-bit x86 has the instruction for 32 bits only.)
-inline std::uint64_t gather_bits(std::uint64_t x, std::uint64_t mask)
-{
+// Where each number's sign is read: from the block's negative numbers'
+// bits, the bit at the number's last digit, as the other kernels read it
+// (not PEXT: cpu_checks.hpp says why). BT takes a register's bit by the
+// low bits of the index, and SBB and ADC shift it in. The first number's
+// bit, taken by SBB, counts -2^(n-1): `negatives` gives n numbers' bits
+// as a number from -2^(n-1) to 2^(n-1) - 1, the first number's the
+// highest. (The windows after the block's last number, at 64, read any
+// bit.)
 #if defined(__x86_64__)
-    return _pext_u64(x, mask);
+using NegativeBits = std::uint64_t;
+
+inline NegativeBits negative_bits(std::uint64_t negative) { return negative; }
+
+inline std::uint64_t word_of(NegativeBits negative, std::ptrdiff_t) { return negative; }
 #else
-    auto low = static_cast<std::uint32_t>(mask), high = static_cast<std::uint32_t>(mask >> 32);
-    return _pext_u32(static_cast<std::uint32_t>(x), low) |
-           std::uint64_t{_pext_u32(static_cast<std::uint32_t>(x >> 32), high)} << set_bits(low);
-#endif
+// On 32-bit x86, in 32-bit words, the one that holds a bit read by the
+// bit's index; the last, for the windows at 64, holds none.
+struct NegativeBits {
+    std::uint32_t words[3];
+};
+
+inline NegativeBits negative_bits(std::uint64_t negative)
+{
+    return {{static_cast<std::uint32_t>(negative), static_cast<std::uint32_t>(negative >> 32), 0}};
 }
 
-// Entry [s] is all ones in value i where bit i of s is set: the negative
-// ones of six values, and two after them that are never negative.
-struct SignRows {
-    std::int32_t rows[64][8];
+inline std::uint32_t word_of(const NegativeBits& negative, std::ptrdiff_t last) { return negative.words[last >> 5]; }
+#endif
+
+template <std::size_t n>
+inline std::ptrdiff_t negatives(const NegativeBits& negative, const std::ptrdiff_t (&lasts)[n])
+{
+    std::ptrdiff_t bits;
+    __asm__("bt %[last], %[word]\n\tsbb %[bits], %[bits]"
+            : [bits] "=r"(bits)
+            : [word] "r"(word_of(negative, lasts[0])), [last] "r"(lasts[0])
+            : "cc");
+    for (std::size_t i = 1; i < n; ++i)
+        __asm__("bt %[last], %[word]\n\tadc %[bits], %[bits]"
+                : [bits] "+r"(bits)
+                : [word] "r"(word_of(negative, lasts[i])), [last] "r"(lasts[i])
+                : "cc");
+    return bits;
+}
+
+// What the eights' conversion weighs each 16-bit four by: the left of
+// each pair by 10000 and the right by 1, and both by -1 for a negative
+// number, so that the eights come out signed. Row [negatives()] from the
+// middle of `of_four` is for four numbers whose fours lie as six() lays
+// them, lane 0 the first and third and lane 1 the second and fourth; of
+// `of_two`, for two, lane 0 the first and lane 1 the second, each twice.
+struct SignedFours {
+    std::int16_t of_four[16][16];
+    std::int16_t of_two[4][16];
 };
-constexpr SignRows sign_rows = [] {
-    SignRows r{};
-    for (int s = 0; s < 64; ++s)
-        for (int i = 0; i < 6; ++i)
-            r.rows[s][i] = -((s >> i) & 1);
-    return r;
+constexpr SignedFours signed_fours = [] {
+    SignedFours t{};
+    auto weight = [](int i, int bits, int n, int number) {
+        bool negative = ((bits >> (n - 1 - number)) & 1) != 0;
+        return static_cast<std::int16_t>((i % 2 == 0 ? 10000 : 1) * (negative ? -1 : 1));
+    };
+    for (int i = 0; i < 16; ++i) {
+        for (int bits = -8; bits < 8; ++bits)
+            t.of_four[8 + bits][i] = weight(i, bits, 4, i / 8 + 2 * (i % 8 / 4));
+        for (int bits = -2; bits < 2; ++bits)
+            t.of_two[2 + bits][i] = weight(i, bits, 2, i / 8);
+    }
+    return t;
 }();
 
 inline std::uint64_t mask_of(__m256i bytes) // the high bit of each byte
@@ -56,11 +100,30 @@ inline __m256i lanes(const void* low, const void* high)
 }
 
 struct Avx2 {
+    // Made once, before the walk over the blocks, and shown to the
+    // compiler as values that it cannot know, which it then keeps in
+    // registers: known constants it would load again for every block.
+    __m256i by_low = lanes(class_nibbles.by_low, class_nibbles.by_low);
+    __m256i by_high = lanes(class_nibbles.by_high, class_nibbles.by_high);
+    __m256i nibble = _mm256_set1_epi8(0x0f);
+    // What each step of the conversion weighs its left part by, and 1 for
+    // the right: digits by 10, pairs by 100 (and fours by 10000, and by
+    // the sign: signed_fours), eights by 10^8.
+    __m256i digit_weights = _mm256_set1_epi16(0x010a);
+    __m256i pair_weights = _mm256_set1_epi32(0x00010064);
+    __m256i eight_weight = _mm256_set1_epi32(100000000);
+    // The order of the six numbers' lanes (six()).
+    __m256i in_order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+
+    Avx2()
+    {
+        __asm__(""
+                : "+x"(by_low), "+x"(by_high), "+x"(nibble), "+x"(digit_weights), "+x"(pair_weights),
+                  "+x"(eight_weight), "+x"(in_order));
+    }
+
     bool classify(const char* p, ByteClasses& c) const
     {
-        const __m256i by_low = lanes(class_nibbles.by_low, class_nibbles.by_low);
-        const __m256i by_high = lanes(class_nibbles.by_high, class_nibbles.by_high);
-        const __m256i nibble = _mm256_set1_epi8(0x0f);
         __m256i classes[2];
         for (int half = 0; half < 2; ++half) {
             __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + std::ptrdiff_t{32} * half));
@@ -79,41 +142,51 @@ struct Avx2 {
         return true;
     }
 
-    // The negative numbers' bits, packed in the numbers' order.
-    using Signs = std::uint64_t;
-    Signs signs(const BlockNumbers& b) const { return gather_bits(b.negative, b.lasts); }
+    // The last digits of the negative numbers, where they lie.
+    using Signs = NegativeBits;
+    Signs signs(const BlockNumbers& b) const { return negative_bits(b.negative); }
 
     // Two numbers of up to 16 digits, one per lane, weighed in pairs of
-    // digits and the pairs in fours: four 16-bit fours each, high to low.
-    using Two = __m256i;
+    // digits and the pairs in fours: four 32-bit fours each, high to low;
+    // and where their last digits lie.
+    struct Two {
+        __m256i fours;
+        std::ptrdiff_t first_last, second_last;
+    };
+
     Two two(Window first, Window second, const Signs&) const
     {
         // Digit pairs come to at most 99, so the pairwise sums never saturate.
         __m256i digits = _mm256_subs_epu8(lanes(first.bytes, second.bytes), lanes(first.keep, second.keep));
-        __m256i pairs =
-            _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010a));    // 10 for the left digit, 1 for the right
-        return _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064)); // 100 for the left pair, 1 for the right
+        return {_mm256_madd_epi16(_mm256_maddubs_epi16(digits, digit_weights), pair_weights), first.last, second.last};
     }
 
-    // The fours joined in eights, and the two eights of each number
+    // The fours joined in eights, signed by each number's bit of the
+    // negative ones at its last digit, and the two eights of each number
     // joined, within lanes; then the lanes' numbers put in order.
-    void six(Two fours01, Two fours23, Two fours45, Signs& negative, std::int32_t* out) const
+    void six(Two n01, Two n23, Two n45, Signs& negative, std::int32_t* out) const
     {
-        const __m256i ten_thousand_left = _mm256_set1_epi32(0x00012710);
+        const std::ptrdiff_t lasts0123[] = {n01.first_last, n01.second_last, n23.first_last, n23.second_last};
+        const std::ptrdiff_t lasts45[] = {n45.first_last, n45.second_last};
         // Lane 0: the eights of numbers 0 and 2, high then low; lane 1: of 1 and 3.
-        __m256i eights0123 = _mm256_madd_epi16(_mm256_packs_epi32(fours01, fours23), ten_thousand_left);
-        // Lane 0: of number 4, then zeros; lane 1: of 5.
-        __m256i eights45 = _mm256_madd_epi16(_mm256_packs_epi32(fours45, _mm256_setzero_si256()), ten_thousand_left);
-        // Lane 0: numbers 0, 2, 4 and a zero; lane 1: 1, 3, 5 and a zero.
+        __m256i eights0123 =
+            _mm256_madd_epi16(_mm256_packs_epi32(n01.fours, n23.fours),
+                              signed_weights(signed_fours.of_four[8] + 16 * negatives(negative, lasts0123)));
+        // Lane 0: of number 4, twice; lane 1: of 5.
+        __m256i eights45 =
+            _mm256_madd_epi16(_mm256_packs_epi32(n45.fours, n45.fours),
+                              signed_weights(signed_fours.of_two[2] + 16 * negatives(negative, lasts45)));
+        // Lane 0: numbers 0, 2, 4 and 4 again; lane 1: 1, 3, 5 and 5.
         __m256 a = _mm256_castsi256_ps(eights0123), b = _mm256_castsi256_ps(eights45);
         __m256i high = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
         __m256i low = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-        __m256i magnitude = _mm256_add_epi32(_mm256_mullo_epi32(high, _mm256_set1_epi32(100000000)), low);
-        magnitude = _mm256_permutevar8x32_epi32(magnitude, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-        __m256i all_if_negative = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sign_rows.rows[negative & 63]));
-        __m256i value = _mm256_sub_epi32(_mm256_xor_si256(magnitude, all_if_negative), all_if_negative);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), value);
-        negative >>= 6;
+        __m256i values = _mm256_add_epi32(_mm256_mullo_epi32(high, eight_weight), low);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(values, in_order));
+    }
+
+    static __m256i signed_weights(const std::int16_t* row)
+    {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
     }
 };
 
