@@ -161,6 +161,9 @@ struct Avx2 {
         return {_mm256_madd_epi16(_mm256_maddubs_epi16(digits, digit_weights), pair_weights), first.last, second.last};
     }
 
+    // What six() stores: the six values, and two that the next six overwrite.
+    static constexpr std::size_t six_writes = 8;
+
     // The fours joined in eights, signed by each number's bit of the
     // negative ones at its last digit, and the two eights of each number
     // joined, within lanes; then the lanes' numbers put in order.

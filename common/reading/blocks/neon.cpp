@@ -163,6 +163,9 @@ struct Neon {
         return {eights_of(digits_of(first), digits_of(second), weights), negative_pair(negative, first, second)};
     }
 
+    // What six() stores: the six values, and two that the next six overwrite.
+    static constexpr std::size_t six_writes = 8;
+
     void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const
     {
         uint32x4_t values0123 = add_pairs(vmulq_u32(n01.eights, vld1q_u32(signed_joins.rows[n01.signs])),

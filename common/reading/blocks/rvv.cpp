@@ -111,6 +111,9 @@ struct Rvv {
         return {value_of(first, weights, negative), value_of(second, weights, negative)};
     }
 
+    // What six() stores: the six values alone.
+    static constexpr std::size_t six_writes = 6;
+
     void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const
     {
         const Two twos[] = {n01, n23, n45};

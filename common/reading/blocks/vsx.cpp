@@ -172,6 +172,9 @@ struct Vsx {
     // eights: its value modulo 2^32 in the low word.
     U64 magnitudes(Two n) const { return vec_mulo(n.eights, high_weight) + reinterpret_cast<U64>(n.eights); }
 
+    // What six() stores: the six values, and two that the next six overwrite.
+    static constexpr std::size_t six_writes = 8;
+
     void six(Two n01, Two n23, Two n45, Signs& negative, std::int32_t* out) const
     {
         // The six numbers' signs, gathered by bpermd: byte k of its index

@@ -136,6 +136,9 @@ struct Vxe {
         return vec_meadd(eights, joins, vec_mulo(eights, joins));
     }
 
+    // What six() stores: the six values, and two that the next six overwrite.
+    static constexpr std::size_t six_writes = 8;
+
     // The low words of the doublewords, in order.
     void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const
     {

@@ -22,10 +22,6 @@ constexpr int window_digits = 16;
 // A number's window reaches up to 15 bytes before the block.
 static_assert(Input::readable_before >= window_digits - 1);
 
-// Converted six at a time, a block of up to 32 numbers writes no more
-// than this many values.
-constexpr std::size_t most_converted = (most_per_block + 5) / 6 * 6 + 2;
-
 // Loaded at [length], 16 bytes that take '0' from the last `length`
 // bytes of a window (all of it from 16 on) and all from the bytes before
 // them, which then count as 0; white space and signs, which lie below
@@ -89,34 +85,32 @@ constexpr SignedJoins signed_joins = [] {
     return j;
 }();
 
-// What a kernel signs numbers by (s below), made from a block once.
+// What an instruction set's kernel gives the conversion below: the
+// expressions that the conversion writes, each of the type given. A
+// kernel is made once, before the walk, and may hold constants that it
+// keeps in registers.
+//  - kernel.classify(p, c) -> bool: the 64 bytes' digit, sign and minus
+//    masks at p, which the layout reads (c.space may be left unset: the
+//    vector kernels leave it); false where a byte is in no class.
+//  - kernel.signs(b) -> K::Signs: what the kernel signs the block's
+//    numbers by, s.
+//  - kernel.two(w0, w1, s) -> K::Two: two numbers' windows, converted as
+//    far as each register goes; a value that the conversion copies.
+//  - kernel.six(n01, n23, n45, s, out) -> void: six numbers from three
+//    such twos, signed, stored at out, and after them up to
+//    K::six_writes - 6 values that the next six overwrite; s moved on to
+//    the next six.
 template <typename K>
-using SignsOf = decltype(std::declval<const K&>().signs(std::declval<const BlockNumbers&>()));
-
-// What an instruction set's kernel gives the conversion below, as the
-// expressions that the conversion writes, whatever their types: a kernel
-// may keep its vectors only as its functions' locals (vector types
-// without a size, which a struct cannot hold). A kernel is made once,
-// before the walk, and may hold constants that it keeps in registers.
-//  - kernel.classify(p, c): the 64 bytes' digit, sign and minus masks at
-//    p, which the layout reads (c.space may be left unset: the vector
-//    kernels leave it); false where a byte is in no class.
-//  - kernel.signs(b): what the kernel signs the block's numbers by, s.
-//  - kernel.two(w0, w1, s): two numbers' windows, converted as far as
-//    each register goes.
-//  - kernel.six(n01, n23, n45, s, out): six numbers from three such
-//    twos, signed, stored at out, and two values after them that the
-//    next six overwrite; s moved on to the next six.
-template <typename K>
-concept Kernel = std::default_initializable<K> &&
-    requires(const K kernel, const char* p, ByteClasses& c, const BlockNumbers& b)
+concept Kernel = std::default_initializable<K> && std::copyable<typename K::Signs> && std::copyable<typename K::Two> &&
+    requires(const K kernel, const char* p, ByteClasses& c, const BlockNumbers& b, Window w, typename K::Signs& s,
+             const typename K::Two& n, std::int32_t* out)
 {
     requires std::same_as<decltype(kernel.classify(p, c)), bool>;
-    kernel.signs(b);
-} && requires(const K kernel, Window w, SignsOf<K>& s, std::int32_t* out)
-{
-    kernel.two(w, w, s);
-    kernel.six(kernel.two(w, w, s), kernel.two(w, w, s), kernel.two(w, w, s), s, out);
+    requires std::same_as<decltype(kernel.signs(b)), typename K::Signs>;
+    requires std::same_as<decltype(kernel.two(w, w, std::as_const(s))), typename K::Two>;
+    requires std::same_as<decltype(kernel.six(n, n, n, s, out)), void>;
+    typename std::integral_constant<std::size_t, K::six_writes>;
+    requires K::six_writes >= 6;
 };
 
 // Converts the numbers that end in the block at p, the first of them with
@@ -127,16 +121,16 @@ template <Kernel K>
 BLOCK_INLINE void convert_by_sixes(const K& kernel, const char* p, const BlockNumbers& b, int carried,
                                    std::int32_t* out)
 {
-    auto signs = kernel.signs(b);
+    typename K::Signs signs = kernel.signs(b);
     std::uint64_t lasts = b.lasts;
     std::ptrdiff_t before = -carried - 1; // the last digit of the number before
     for (;;) {
         Window w0 = next_window(p, lasts, before);
         Window w1 = next_window(p, lasts, before);
-        auto n01 = kernel.two(w0, w1, signs);
+        typename K::Two n01 = kernel.two(w0, w1, signs);
         Window w2 = next_window(p, lasts, before);
         Window w3 = next_window(p, lasts, before);
-        auto n23 = kernel.two(w2, w3, signs);
+        typename K::Two n23 = kernel.two(w2, w3, signs);
         Window w4 = next_window(p, lasts, before);
         Window w5 = next_window(p, lasts, before);
         kernel.six(n01, n23, kernel.two(w4, w5, signs), signs, out);
@@ -151,7 +145,9 @@ BLOCK_INLINE void convert_by_sixes(const K& kernel, const char* p, const BlockNu
 template <Kernel K>
 struct WindowPath {
     static constexpr int longest_run = window_digits;
-    static constexpr std::size_t most_written = most_converted;
+    // Converted six at a time, a block of up to 32 numbers writes no more
+    // than this many values.
+    static constexpr std::size_t most_written = (most_per_block + 5) / 6 * 6 + (K::six_writes - 6);
 
     K kernel;
 
