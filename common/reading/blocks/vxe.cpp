@@ -1,7 +1,8 @@
 // The s390x vector path's kernel: each block's byte classes looked up 16
 // bytes at a time and gathered into masks by the z14's bit permute
-// (VBPERM), and two numbers converted together, each from its own
-// register. Compiled for the z14 (the vector facility and its first
+// (VBPERM), and two numbers converted together in one register, a
+// doubleword each, once the digit pairs of each are made in a register
+// of its own. Compiled for the z14 (the vector facility and its first
 // enhancements) and run only where the kernel says that the CPU has both.
 #include "reading/blocks/readers.hpp"
 
@@ -9,7 +10,7 @@
 
 #ifdef HAVE_VXE_PATH
 #if !defined(__VEC__) || !defined(__ARCH__) || __ARCH__ < 12
-#error "this file is compiled for the z14's vectors: the build gives it -march=z14 -mzvector"
+#error "this file is compiled for the z14's vectors: the build gives it -march=z14 -mzvector -mno-htm"
 #endif
 #include "reading/blocks/walk.hpp"
 #include "reading/blocks/windows.hpp"

@@ -14,7 +14,9 @@
 // The vector paths' conversion, written once over each instruction set's
 // kernel: each number that ends in a block is converted from the 16
 // bytes that end with its last digit (its window), six numbers at a
-// time, two to a register.
+// time, two windows to each call of the kernel (which holds them in one
+// register, a lane each, where its registers hold two windows; RISC-V
+// V's kernel sums each in a register group of its own).
 
 // The most digits of one number in a block that a window holds.
 constexpr int window_digits = 16;
