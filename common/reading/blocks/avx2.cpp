@@ -21,11 +21,8 @@ namespace {
 // Where each number's sign is read: from the block's negative numbers'
 // bits, the bit at the number's last digit, as the other kernels read it
 // (not PEXT: cpu_checks.hpp says why). BT takes a register's bit by the
-// low bits of the index, and SBB and ADC shift it in. The first number's
-// bit, taken by SBB, counts -2^(n-1): `negatives` gives n numbers' bits
-// as a number from -2^(n-1) to 2^(n-1) - 1, the first number's the
-// highest. (The windows after the block's last number, at 64, read any
-// bit.)
+// low bits of the index, and SBB and ADC shift it in. (The windows after
+// the block's last number, at 64, read any bit.)
 #if defined(__x86_64__)
 using NegativeBits = std::uint64_t;
 
@@ -47,43 +44,46 @@ inline NegativeBits negative_bits(std::uint64_t negative)
 inline std::uint32_t word_of(const NegativeBits& negative, std::ptrdiff_t last) { return negative.words[last >> 5]; }
 #endif
 
-template <std::size_t n>
-inline std::ptrdiff_t negatives(const NegativeBits& negative, const std::ptrdiff_t (&lasts)[n])
+// Two numbers' signs as one number, -2 for the first one negative and 1
+// for the second: from -2 to 1.
+inline std::ptrdiff_t negatives(const NegativeBits& negative, std::ptrdiff_t first_last, std::ptrdiff_t second_last)
 {
     std::ptrdiff_t bits;
     __asm__("bt %[last], %[word]\n\tsbb %[bits], %[bits]"
             : [bits] "=r"(bits)
-            : [word] "r"(word_of(negative, lasts[0])), [last] "r"(lasts[0])
+            : [word] "r"(word_of(negative, first_last)), [last] "r"(first_last)
             : "cc");
-    for (std::size_t i = 1; i < n; ++i)
-        __asm__("bt %[last], %[word]\n\tadc %[bits], %[bits]"
-                : [bits] "+r"(bits)
-                : [word] "r"(word_of(negative, lasts[i])), [last] "r"(lasts[i])
-                : "cc");
+    __asm__("bt %[last], %[word]\n\tadc %[bits], %[bits]"
+            : [bits] "+r"(bits)
+            : [word] "r"(word_of(negative, second_last)), [last] "r"(second_last)
+            : "cc");
     return bits;
 }
 
 // What the eights' conversion weighs each 16-bit four by: the left of
 // each pair by 10000 and the right by 1, and both by -1 for a negative
-// number, so that the eights come out signed. Row [negatives()] from the
-// middle of `of_four` is for four numbers whose fours lie as six() lays
-// them, lane 0 the first and third and lane 1 the second and fourth; of
-// `of_two`, for two, lane 0 the first and lane 1 the second, each twice.
+// number, so that the eights come out signed. Of four numbers whose fours
+// lie as six() lays them, lane 0 the first and third and lane 1 the
+// second and fourth, row [10 + 4 * negatives(first two) +
+// negatives(other two)] of `of_four`; of two, lane 0 the first and lane 1
+// the second, each twice, row [2 + negatives()] of `of_two`.
 struct SignedFours {
     std::int16_t of_four[16][16];
     std::int16_t of_two[4][16];
 };
 constexpr SignedFours signed_fours = [] {
     SignedFours t{};
-    auto weight = [](int i, int bits, int n, int number) {
-        bool negative = ((bits >> (n - 1 - number)) & 1) != 0;
+    auto weight = [](int i, bool negative) {
         return static_cast<std::int16_t>((i % 2 == 0 ? 10000 : 1) * (negative ? -1 : 1));
     };
-    for (int i = 0; i < 16; ++i) {
-        for (int bits = -8; bits < 8; ++bits)
-            t.of_four[8 + bits][i] = weight(i, bits, 4, i / 8 + 2 * (i % 8 / 4));
-        for (int bits = -2; bits < 2; ++bits)
-            t.of_two[2 + bits][i] = weight(i, bits, 2, i / 8);
+    for (int signs = 0; signs < 16; ++signs) { // bit k: whether number k is negative
+        auto is = [&](int k) { return (signs >> k) & 1; };
+        for (int i = 0; i < 16; ++i) {
+            t.of_four[10 + 4 * (-2 * is(0) + is(1)) + (-2 * is(2) + is(3))][i] =
+                weight(i, is(i / 8 + 2 * (i % 8 / 4)) != 0);
+            if (signs < 4)
+                t.of_two[2 - 2 * is(0) + is(1)][i] = weight(i, is(i / 8) != 0);
+        }
     }
     return t;
 }();
@@ -148,37 +148,34 @@ struct Avx2 {
 
     // Two numbers of up to 16 digits, one per lane, weighed in pairs of
     // digits and the pairs in fours: four 32-bit fours each, high to low;
-    // and where their last digits lie.
+    // and their signs (negatives()).
     struct Two {
         __m256i fours;
-        std::ptrdiff_t first_last, second_last;
+        std::ptrdiff_t negatives;
     };
 
-    Two two(Window first, Window second, const Signs&) const
+    Two two(Window first, Window second, const Signs& negative) const
     {
         // Digit pairs come to at most 99, so the pairwise sums never saturate.
         __m256i digits = _mm256_subs_epu8(lanes(first.bytes, second.bytes), lanes(first.keep, second.keep));
-        return {_mm256_madd_epi16(_mm256_maddubs_epi16(digits, digit_weights), pair_weights), first.last, second.last};
+        return {_mm256_madd_epi16(_mm256_maddubs_epi16(digits, digit_weights), pair_weights),
+                negatives(negative, first.last, second.last)};
     }
 
     // What six() stores: the six values, and two that the next six overwrite.
     static constexpr std::size_t six_writes = 8;
 
-    // The fours joined in eights, signed by each number's bit of the
-    // negative ones at its last digit, and the two eights of each number
-    // joined, within lanes; then the lanes' numbers put in order.
-    void six(Two n01, Two n23, Two n45, Signs& negative, std::int32_t* out) const
+    // The fours joined in eights, signed, and the two eights of each
+    // number joined, within lanes; then the lanes' numbers put in order.
+    void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const
     {
-        const std::ptrdiff_t lasts0123[] = {n01.first_last, n01.second_last, n23.first_last, n23.second_last};
-        const std::ptrdiff_t lasts45[] = {n45.first_last, n45.second_last};
         // Lane 0: the eights of numbers 0 and 2, high then low; lane 1: of 1 and 3.
         __m256i eights0123 =
             _mm256_madd_epi16(_mm256_packs_epi32(n01.fours, n23.fours),
-                              signed_weights(signed_fours.of_four[8] + 16 * negatives(negative, lasts0123)));
+                              signed_weights(signed_fours.of_four[10] + 16 * (4 * n01.negatives + n23.negatives)));
         // Lane 0: of number 4, twice; lane 1: of 5.
-        __m256i eights45 =
-            _mm256_madd_epi16(_mm256_packs_epi32(n45.fours, n45.fours),
-                              signed_weights(signed_fours.of_two[2] + 16 * negatives(negative, lasts45)));
+        __m256i eights45 = _mm256_madd_epi16(_mm256_packs_epi32(n45.fours, n45.fours),
+                                             signed_weights(signed_fours.of_two[2] + 16 * n45.negatives));
         // Lane 0: numbers 0, 2, 4 and 4 again; lane 1: 1, 3, 5 and 5.
         __m256 a = _mm256_castsi256_ps(eights0123), b = _mm256_castsi256_ps(eights45);
         __m256i high = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
