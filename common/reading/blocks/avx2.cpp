@@ -8,8 +8,8 @@
 #include "reading/blocks/cpu_paths.hpp"
 
 #ifdef HAVE_AVX2_PATH
-#if !defined(__AVX2__) || !defined(__BMI__) || !defined(__BMI2__) || !defined(__LZCNT__)
-#error "this file is compiled for AVX2: the build gives it -mavx2 -mbmi -mbmi2 -mlzcnt"
+#if !defined(__AVX2__) || !defined(__BMI__) || !defined(__BMI2__) || !defined(__LZCNT__) || !defined(__POPCNT__)
+#error "this file is compiled for AVX2: the build gives it -mavx2 -mbmi -mbmi2 -mlzcnt -mpopcnt"
 #endif
 #include "reading/blocks/walk.hpp"
 #include "reading/blocks/windows.hpp"

@@ -57,10 +57,11 @@ inline constexpr X86Report sse2_path_needs = {.leaf1_ecx = 0,
                                               .extended1_ecx = 0,
                                               .xcr0 = 0};
 
-// -mavx2 -mbmi -mbmi2 -mlzcnt: AVX2 lets the compiler use all that it
-// implies, SSE3 to SSE4.2, POPCNT (bits.hpp's set_bits), AVX and XSAVE, and
-// on 32-bit x86 MMX, SSE and SSE2 too; the path itself uses BMI1, BMI2 and
-// LZCNT. And the CPU having AVX is not enough: the system must save the
+// -mavx2 -mbmi -mbmi2 -mlzcnt -mpopcnt: AVX2 lets the compiler use all
+// that it implies, SSE3 to SSE4.2, AVX and XSAVE, and on 32-bit x86 MMX,
+// SSE and SSE2 too (and GCC's POPCNT: Clang's does not imply it, which
+// the path's bit counts use, bits.hpp's set_bits); the path itself uses
+// BMI1, BMI2 and LZCNT. And the CPU having AVX is not enough: the system must save the
 // 256-bit registers (some hypervisors, and a kernel booted with
 // clearcpuid=avx, do not).
 //

@@ -18,7 +18,7 @@
 // clang-format off
 #define INSTRUCTION_SETS(SET) \
     SET(sse2, "SSE2", "-msse2", "__SSE2__", "", "", "x86_64 i386", "Nehalem") \
-    SET(avx2, "AVX2", "-mavx2 -mbmi -mbmi2 -mlzcnt", "__AVX2__ __BMI__ __BMI2__ __LZCNT__", "", "", "x86_64 i386", "Haswell-noTSX,-pcid,-x2apic,-tsc-deadline,-invpcid") \
+    SET(avx2, "AVX2", "-mavx2 -mbmi -mbmi2 -mlzcnt -mpopcnt", "__AVX2__ __BMI__ __BMI2__ __LZCNT__ __POPCNT__", "", "", "x86_64 i386", "Haswell-noTSX,-pcid,-x2apic,-tsc-deadline,-invpcid") \
     SET(neon, "NEON", "-mfpu=neon", "__ARM_NEON", "", "", "aarch64 arm", "") \
     SET(vxe, "z14 vectors", "-march=z14 -mzvector -mno-htm", "__VEC__ __ARCH__", "vecintrin.h", "vec_extract(vec_bperm_u128(vec_splats(static_cast<unsigned char>(argc)), vec_splats(static_cast<unsigned char>(0))), 0)", "s390x", "max") \
     SET(rvv, "V", "-march=rv64gcv", "__riscv_vector", "reading/blocks/rvv_intrinsics.hpp", "RVV(vcpop_m_b2)(RVV(vmclr_m_b2)(64), 64)", "riscv64", "rv64,v=true,vlen=128,vext_spec=v1.0") \
