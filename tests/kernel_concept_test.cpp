@@ -25,9 +25,6 @@ struct PlainKernel {
         return every_byte_classed(c);
     }
 
-    using Signs = std::uint64_t;
-    Signs signs(const BlockNumbers& b) const { return b.negative; }
-
     struct Two {
         std::uint32_t first, second;
     };
@@ -42,12 +39,12 @@ struct PlainKernel {
         return (negative >> (w.last & 63)) & 1 ? 0u - value : value;
     }
 
-    Two two(Window first, Window second, const Signs& negative) const
+    Two two(Window first, Window second, std::uint64_t negative) const
     {
         return {value_of(first, negative), value_of(second, negative)};
     }
 
-    void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const
+    void six(Two n01, Two n23, Two n45, std::uint64_t, std::int32_t* out) const
     {
         const Two twos[] = {n01, n23, n45};
         for (int i = 0; i < 3; ++i) {
@@ -62,7 +59,7 @@ static_assert(Kernel<PlainKernel>);
 // Kernels that break one promise each, which the concept refuses, not
 // the conversion that would use them.
 struct SixReturnsADouble : PlainKernel {
-    double six(Two, Two, Two, Signs&, std::int32_t*) const { return 0; }
+    double six(Two, Two, Two, std::uint64_t, std::int32_t*) const { return 0; }
 };
 static_assert(!Kernel<SixReturnsADouble>);
 
@@ -76,20 +73,37 @@ struct TwoThatCannotBeCopied : PlainKernel {
         Two() = default;
         Two(const Two&) = delete;
     };
-    Two two(Window, Window, const Signs&) const { return {}; }
-    void six(const Two&, const Two&, const Two&, Signs&, std::int32_t*) const {}
+    Two two(Window, Window, std::uint64_t) const { return {}; }
+    void six(const Two&, const Two&, const Two&, std::uint64_t, std::int32_t*) const {}
 };
 static_assert(!Kernel<TwoThatCannotBeCopied>);
 
 struct TwoOfAnotherType : PlainKernel {
-    long two(Window, Window, const Signs&) const { return 0; }
+    long two(Window, Window, std::uint64_t) const { return 0; }
 };
 static_assert(!Kernel<TwoOfAnotherType>);
 
-struct SignsOfAnotherType : PlainKernel {
+// A kernel that signs numbers by the block's negative mask needs say
+// nothing of signs; one that says it gives both its Signs and signs().
+struct SignsOfItsOwn : PlainKernel {
+    struct Signs {
+        std::uint64_t negative;
+    };
+    Signs signs(const BlockNumbers& b) const { return {b.negative}; }
+    Two two(Window first, Window second, const Signs& s) const { return PlainKernel::two(first, second, s.negative); }
+    void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const { PlainKernel::six(n01, n23, n45, 0, out); }
+};
+static_assert(Kernel<SignsOfItsOwn>);
+
+struct SignsOfAnotherType : SignsOfItsOwn {
     int signs(const BlockNumbers&) const { return 0; }
 };
 static_assert(!Kernel<SignsOfAnotherType>);
+
+struct SignsWithoutTheirType : PlainKernel {
+    std::uint64_t signs(const BlockNumbers& b) const { return b.negative; }
+};
+static_assert(!Kernel<SignsWithoutTheirType>);
 
 struct SixWritesFewerThanSix : PlainKernel {
     static constexpr std::size_t six_writes = 4;
@@ -98,11 +112,12 @@ static_assert(!Kernel<SixWritesFewerThanSix>);
 
 struct NoBoundOnWhatSixWrites {
     bool classify(const char* p, ByteClasses& c) const { return PlainKernel{}.classify(p, c); }
-    using Signs = PlainKernel::Signs;
-    Signs signs(const BlockNumbers& b) const { return b.negative; }
     using Two = PlainKernel::Two;
-    Two two(Window first, Window second, const Signs& s) const { return PlainKernel{}.two(first, second, s); }
-    void six(Two n01, Two n23, Two n45, Signs& s, std::int32_t* out) const { PlainKernel{}.six(n01, n23, n45, s, out); }
+    Two two(Window first, Window second, std::uint64_t s) const { return PlainKernel{}.two(first, second, s); }
+    void six(Two n01, Two n23, Two n45, std::uint64_t s, std::int32_t* out) const
+    {
+        PlainKernel{}.six(n01, n23, n45, s, out);
+    }
 };
 static_assert(!Kernel<NoBoundOnWhatSixWrites>);
 

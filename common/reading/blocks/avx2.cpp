@@ -100,27 +100,19 @@ inline __m256i lanes(const void* low, const void* high)
 }
 
 struct Avx2 {
-    // Made once, before the walk over the blocks, and shown to the
-    // compiler as values that it cannot know, which it then keeps in
-    // registers: known constants it would load again for every block.
-    __m256i by_low = lanes(class_nibbles.by_low, class_nibbles.by_low);
-    __m256i by_high = lanes(class_nibbles.by_high, class_nibbles.by_high);
-    __m256i nibble = _mm256_set1_epi8(0x0f);
+    // Made once, before the walk over the blocks, and kept in registers
+    // (windows.hpp's unknown()).
+    __m256i by_low = unknown(lanes(class_nibbles.by_low, class_nibbles.by_low));
+    __m256i by_high = unknown(lanes(class_nibbles.by_high, class_nibbles.by_high));
+    __m256i nibble = unknown(_mm256_set1_epi8(0x0f));
     // What each step of the conversion weighs its left part by, and 1 for
     // the right: digits by 10, pairs by 100 (and fours by 10000, and by
     // the sign: signed_fours), eights by 10^8.
-    __m256i digit_weights = _mm256_set1_epi16(0x010a);
-    __m256i pair_weights = _mm256_set1_epi32(0x00010064);
-    __m256i eight_weight = _mm256_set1_epi32(100000000);
+    __m256i digit_weights = unknown(_mm256_set1_epi16(0x010a));
+    __m256i pair_weights = unknown(_mm256_set1_epi32(0x00010064));
+    __m256i eight_weight = unknown(_mm256_set1_epi32(100000000));
     // The order of the six numbers' lanes (six()).
-    __m256i in_order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-
-    Avx2()
-    {
-        __asm__(""
-                : "+x"(by_low), "+x"(by_high), "+x"(nibble), "+x"(digit_weights), "+x"(pair_weights),
-                  "+x"(eight_weight), "+x"(in_order));
-    }
+    __m256i in_order = unknown(_mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
 
     bool classify(const char* p, ByteClasses& c) const
     {
@@ -132,8 +124,8 @@ struct Avx2 {
                 _mm256_and_si256(_mm256_shuffle_epi8(by_low, x),
                                  _mm256_shuffle_epi8(by_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
         }
-        __m256i unknown = _mm256_cmpeq_epi8(_mm256_min_epu8(classes[0], classes[1]), _mm256_setzero_si256());
-        if (!_mm256_testz_si256(unknown, unknown))
+        __m256i unclassed = _mm256_cmpeq_epi8(_mm256_min_epu8(classes[0], classes[1]), _mm256_setzero_si256());
+        if (!_mm256_testz_si256(unclassed, unclassed))
             return false;
         // The class bits shifted in turn to the top, where movemask reads them.
         c.digit = mask_of(classes[0]) | mask_of(classes[1]) << 32;

@@ -87,15 +87,73 @@ constexpr SignedJoins signed_joins = [] {
     return j;
 }();
 
+// A value shown to the compiler as one that it cannot know. A kernel's
+// constants, made once before the walk and shown so, are kept in
+// registers: known ones the compiler would load again for every block
+// (and Clang for z makes a lookup in a known table a splat of one of its
+// bytes, which is wrong).
+template <typename V>
+BLOCK_INLINE V unknown(V v)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __asm__("" : "+x"(v));
+#elif defined(__aarch64__) || defined(__arm__)
+    __asm__("" : "+w"(v));
+#elif defined(__powerpc64__) || defined(__s390x__)
+    __asm__("" : "+v"(v));
+#endif
+    return v;
+}
+
+// What a kernel signs a block's numbers by: its Signs, made by its
+// signs(b), or where it gives neither, the last digits of the negative
+// numbers, where they lie (b.negative).
+template <typename K>
+concept SignsItself = requires(const K kernel, const BlockNumbers& b)
+{
+    typename K::Signs;
+    requires std::same_as<decltype(kernel.signs(b)), typename K::Signs>;
+};
+
+template <typename K>
+concept SignsByDefault = !requires
+{
+    typename K::Signs;
+}
+&&!requires(const K kernel, const BlockNumbers& b) { kernel.signs(b); };
+
+template <typename K>
+struct SignsOfKernel {
+    using type = std::uint64_t;
+};
+
+template <SignsItself K>
+struct SignsOfKernel<K> {
+    using type = typename K::Signs;
+};
+
+template <typename K>
+using SignsOf = typename SignsOfKernel<K>::type;
+
+template <typename K>
+BLOCK_INLINE SignsOf<K> signs_of(const K& kernel, const BlockNumbers& b)
+{
+    if constexpr (SignsItself<K>)
+        return kernel.signs(b);
+    else
+        return b.negative;
+}
+
 // What an instruction set's kernel gives the conversion below: the
 // expressions that the conversion writes, each of the type given. A
 // kernel is made once, before the walk, and may hold constants that it
-// keeps in registers.
+// keeps in registers (unknown()).
 //  - kernel.classify(p, c) -> bool: the 64 bytes' digit, sign and minus
 //    masks at p, which the layout reads (c.space may be left unset: the
 //    vector kernels leave it); false where a byte is in no class.
-//  - kernel.signs(b) -> K::Signs: what the kernel signs the block's
-//    numbers by, s.
+//  - kernel.signs(b) -> K::Signs, where the kernel gives them (else
+//    b.negative, SignsOf): what the kernel signs the block's numbers by,
+//    s.
 //  - kernel.two(w0, w1, s) -> K::Two: two numbers' windows, converted as
 //    far as each register goes; a value that the conversion copies.
 //  - kernel.six(n01, n23, n45, s, out) -> void: six numbers from three
@@ -103,12 +161,12 @@ constexpr SignedJoins signed_joins = [] {
 //    K::six_writes - 6 values that the next six overwrite; s moved on to
 //    the next six.
 template <typename K>
-concept Kernel = std::default_initializable<K> && std::copyable<typename K::Signs> && std::copyable<typename K::Two> &&
-    requires(const K kernel, const char* p, ByteClasses& c, const BlockNumbers& b, Window w, typename K::Signs& s,
-             const typename K::Two& n, std::int32_t* out)
+concept Kernel = std::default_initializable<K> &&
+    (SignsItself<K> || SignsByDefault<K>)&&std::copyable<SignsOf<K>>&& std::copyable<typename K::Two>&& requires(
+        const K kernel, const char* p, ByteClasses& c, Window w, SignsOf<K>& s, const typename K::Two& n,
+        std::int32_t* out)
 {
     requires std::same_as<decltype(kernel.classify(p, c)), bool>;
-    requires std::same_as<decltype(kernel.signs(b)), typename K::Signs>;
     requires std::same_as<decltype(kernel.two(w, w, std::as_const(s))), typename K::Two>;
     requires std::same_as<decltype(kernel.six(n, n, n, s, out)), void>;
     typename std::integral_constant<std::size_t, K::six_writes>;
@@ -123,7 +181,7 @@ template <Kernel K>
 BLOCK_INLINE void convert_by_sixes(const K& kernel, const char* p, const BlockNumbers& b, int carried,
                                    std::int32_t* out)
 {
-    typename K::Signs signs = kernel.signs(b);
+    SignsOf<K> signs = signs_of(kernel, b);
     std::uint64_t lasts = b.lasts;
     std::ptrdiff_t before = -carried - 1; // the last digit of the number before
     for (;;) {
