@@ -84,7 +84,7 @@ struct TwoOfAnotherType : PlainKernel {
 static_assert(!Kernel<TwoOfAnotherType>);
 
 // A kernel that signs numbers by the block's negative mask needs say
-// nothing of signs; one that says it gives both its Signs and signs().
+// nothing of signs; another takes what its signs() makes.
 struct SignsOfItsOwn : PlainKernel {
     struct Signs {
         std::uint64_t negative;
@@ -100,10 +100,16 @@ struct SignsOfAnotherType : SignsOfItsOwn {
 };
 static_assert(!Kernel<SignsOfAnotherType>);
 
-struct SignsWithoutTheirType : PlainKernel {
-    std::uint64_t signs(const BlockNumbers& b) const { return b.negative; }
+struct SignsThatCannotBeCopied : PlainKernel {
+    struct Signs {
+        Signs() = default;
+        Signs(const Signs&) = delete;
+    };
+    Signs signs(const BlockNumbers&) const { return {}; }
+    Two two(Window, Window, const Signs&) const { return {}; }
+    void six(Two, Two, Two, Signs&, std::int32_t*) const {}
 };
-static_assert(!Kernel<SignsWithoutTheirType>);
+static_assert(!Kernel<SignsThatCannotBeCopied>);
 
 struct SixWritesFewerThanSix : PlainKernel {
     static constexpr std::size_t six_writes = 4;

@@ -105,44 +105,20 @@ BLOCK_INLINE V unknown(V v)
     return v;
 }
 
-// What a kernel signs a block's numbers by: its Signs, made by its
-// signs(b), or where it gives neither, the last digits of the negative
-// numbers, where they lie (b.negative).
+// What a kernel signs a block's numbers by: what its signs(b) makes,
+// where it has one, else the last digits of the negative numbers, where
+// they lie (b.negative).
 template <typename K>
-concept SignsItself = requires(const K kernel, const BlockNumbers& b)
+BLOCK_INLINE auto signs_of(const K& kernel, const BlockNumbers& b)
 {
-    typename K::Signs;
-    requires std::same_as<decltype(kernel.signs(b)), typename K::Signs>;
-};
-
-template <typename K>
-concept SignsByDefault = !requires
-{
-    typename K::Signs;
-}
-&&!requires(const K kernel, const BlockNumbers& b) { kernel.signs(b); };
-
-template <typename K>
-struct SignsOfKernel {
-    using type = std::uint64_t;
-};
-
-template <SignsItself K>
-struct SignsOfKernel<K> {
-    using type = typename K::Signs;
-};
-
-template <typename K>
-using SignsOf = typename SignsOfKernel<K>::type;
-
-template <typename K>
-BLOCK_INLINE SignsOf<K> signs_of(const K& kernel, const BlockNumbers& b)
-{
-    if constexpr (SignsItself<K>)
+    if constexpr (requires { kernel.signs(b); })
         return kernel.signs(b);
     else
         return b.negative;
 }
+
+template <typename K>
+using SignsOf = decltype(signs_of(std::declval<const K&>(), std::declval<const BlockNumbers&>()));
 
 // What an instruction set's kernel gives the conversion below: the
 // expressions that the conversion writes, each of the type given. A
@@ -151,9 +127,9 @@ BLOCK_INLINE SignsOf<K> signs_of(const K& kernel, const BlockNumbers& b)
 //  - kernel.classify(p, c) -> bool: the 64 bytes' digit, sign and minus
 //    masks at p, which the layout reads (c.space may be left unset: the
 //    vector kernels leave it); false where a byte is in no class.
-//  - kernel.signs(b) -> K::Signs, where the kernel gives them (else
-//    b.negative, SignsOf): what the kernel signs the block's numbers by,
-//    s.
+//  - kernel.signs(b), where the kernel has it (else b.negative): what
+//    the kernel signs the block's numbers by, s, of a type that the
+//    conversion copies (SignsOf).
 //  - kernel.two(w0, w1, s) -> K::Two: two numbers' windows, converted as
 //    far as each register goes; a value that the conversion copies.
 //  - kernel.six(n01, n23, n45, s, out) -> void: six numbers from three
@@ -161,10 +137,9 @@ BLOCK_INLINE SignsOf<K> signs_of(const K& kernel, const BlockNumbers& b)
 //    K::six_writes - 6 values that the next six overwrite; s moved on to
 //    the next six.
 template <typename K>
-concept Kernel = std::default_initializable<K> &&
-    (SignsItself<K> || SignsByDefault<K>)&&std::copyable<SignsOf<K>>&& std::copyable<typename K::Two>&& requires(
-        const K kernel, const char* p, ByteClasses& c, Window w, SignsOf<K>& s, const typename K::Two& n,
-        std::int32_t* out)
+concept Kernel = std::default_initializable<K> && std::copyable<SignsOf<K>> && std::copyable<typename K::Two> &&
+    requires(const K kernel, const char* p, ByteClasses& c, Window w, SignsOf<K>& s, const typename K::Two& n,
+             std::int32_t* out)
 {
     requires std::same_as<decltype(kernel.classify(p, c)), bool>;
     requires std::same_as<decltype(kernel.two(w, w, std::as_const(s))), typename K::Two>;
