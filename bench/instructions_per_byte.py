@@ -13,11 +13,17 @@ Each LABEL is counted on N random 32-bit values, one per line (20,000 by
 default, about 220 KB), less a run on a single value, so that starting and
 ending the program do not count. EMULATOR is qemu-user for the program's
 CPU and CPU the model it emulates, which decides the path that the program
-picks: `x86-64 avx2=qemu-x86_64-static,Haswell-noTSX=build/bench/tallymean/
-tallymean`. LABEL and TALLYMEAN hold no "=" (CPU may: `max,vx=off`,
-`rv64,v=true`). qemu runs one instruction a block (-singlestep) and logs
-each block it runs (-d exec,nochain): the count is the log's "Trace" lines.
+picks: `i386 plain=qemu-i386-static,pentium3=build/linux-i386/tallymean/
+tallymean`. CPU `*` counts each vector path of the registry of instruction
+sets (common/reading/blocks/cpu_paths.hpp) that the emulator's CPU family
+may hold, on the CPU model that the registry gives it, as "LABEL, path":
+`x86-64=qemu-x86_64-static,*=build/bench/tallymean/tallymean`. LABEL and
+TALLYMEAN hold no "=" (CPU may: `max,vx=off`, `rv64,v=true`). qemu runs one
+instruction a block (-singlestep) and logs each block it runs (-d
+exec,nochain): the count is the log's "Trace" lines.
 """
+import re
+
 import os
 import random
 import shutil
@@ -52,6 +58,34 @@ def count(emulator, cpu, program, text):
     return traces
 
 
+REGISTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common", "reading", "blocks",
+                        "cpu_paths.hpp")
+
+
+def instruction_sets():
+    """Each row of the registry's INSTRUCTION_SETS: the bench's name of the
+    path, the qemu CPU families whose builds may hold it, its CPU model."""
+    field = r'"([^"]*)"'
+    row = re.compile(r"^\s*SET\(\w+, " + ", ".join([field] * 7) + r"\)")
+    with open(REGISTRY) as registry:
+        matches = [row.match(line) for line in registry]
+    return [(m.group(1), m.group(6).split(), m.group(7)) for m in matches if m]
+
+
+def counts_of(build):
+    """The counts that a LABEL=EMULATOR[,CPU]=TALLYMEAN asks for, as
+    (label, emulator, CPU, tallymean): one, or with CPU `*` one for each
+    path of the registry that the emulator's CPU family may hold."""
+    label, rest = build.split("=", 1)
+    emulator, program = rest.rsplit("=", 1)
+    emulator, _, cpu = emulator.partition(",")
+    if cpu != "*":
+        return [(label, emulator, cpu, program)]
+    family = re.sub(r"^qemu-|-static$", "", os.path.basename(emulator))
+    return [(f"{label}, {path}", emulator, model, program)
+            for path, families, model in instruction_sets() if family in families]
+
+
 def main(argv):
     values = 20000
     at_most = None
@@ -68,10 +102,7 @@ def main(argv):
     small = "1\n7\n"
     print(f"tallymean, instructions per input byte under qemu-user ({values} random 32-bit values, "
           f"{len(large)} bytes):")
-    for build in argv:
-        label, rest = build.split("=", 1)
-        emulator, program = rest.rsplit("=", 1)
-        emulator, _, cpu = emulator.partition(",")
+    for label, emulator, cpu, program in [c for build in argv for c in counts_of(build)]:
         if not os.path.exists(program) or shutil.which(emulator) is None:
             print(f"  {label:32} (not built, or no {emulator})")
             over.append(label)

@@ -1,4 +1,5 @@
 #include "reading/blocks/cpu_checks.hpp"
+#include "reading/blocks/cpu_paths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -172,12 +174,11 @@ Report x86(X86Report r) { return {r, 0}; }
 Report arm(unsigned long hwcap) { return {{}, hwcap}; }
 constexpr unsigned long bit(Bit b) { return 1ul << b.index; }
 
+// A report, and for the checks asked of it, whether each takes it.
 struct Case {
     const char* what;
     Report report;
-    bool sse2;
-    bool avx2;
-    bool neon;
+    std::vector<std::pair<std::string_view, bool>> takes;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
@@ -186,9 +187,11 @@ class ChecksOfCpus : public testing::TestWithParam<Case> {};
 
 TEST_P(ChecksOfCpus, DecideOnWhatWasReported)
 {
-    EXPECT_EQ(check_of("sse2")->takes(GetParam().report), GetParam().sse2);
-    EXPECT_EQ(check_of("avx2")->takes(GetParam().report), GetParam().avx2);
-    EXPECT_EQ(check_of("neon")->takes(GetParam().report), GetParam().neon);
+    for (auto [path, taken] : GetParam().takes) {
+        const Check* check = check_of(path);
+        ASSERT_NE(check, nullptr) << path;
+        EXPECT_EQ(check->takes(GetParam().report), taken) << path;
+    }
 }
 
 Report avx2_least() { return least_report(*check_of("avx2")); }
@@ -199,20 +202,37 @@ Report saving(Report r, std::uint64_t xcr0)
     return r;
 }
 
+// The x86 checks, and NEON's: whether SSE2, AVX2 and NEON take each.
+std::vector<std::pair<std::string_view, bool>> sse2_avx2_neon(bool sse2, bool avx2, bool neon)
+{
+    return {{"sse2", sse2}, {"avx2", avx2}, {"neon", neon}};
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Reports, ChecksOfCpus, testing::Values(
-    Case{"AVX2 in cpuid, no 256-bit state in XCR0", saving(avx2_least(), 3), true, false, false},
-    Case{"no state saved at all", saving(avx2_least(), 0), true, false, false},
-    Case{"the 256-bit state alone", saving(avx2_least(), 4), true, false, false},
-    Case{"more state saved (AVX-512)", saving(avx2_least(), 0xe7), true, true, false},
-    Case{"a Pentium III: MMX and SSE, no SSE2", x86({0, 1u << 23 | 1u << 25, 0, 0, 0}), false, false, false},
-    Case{"a Pentium 4: MMX, SSE and SSE2", x86({0, 1u << 23 | 1u << 25 | 1u << 26, 0, 0, 0}), true, false, false},
-    Case{"every bit", Report{{~0u, ~0u, ~0u, ~0u, ~std::uint64_t{0}}, ~0ul}, true, true, true},
-    Case{"a Cortex-A7", arm(bit(neon) | bit(vfp) | bit(vfpv3) | bit(vfpd32)), false, false, true},
-    Case{"a Cortex-R5F: VFPv3-D16, no NEON", arm(bit(vfp) | bit(vfpv3)), false, false, false},
-    Case{"NEON reported without the 32 double registers", arm(bit(neon) | bit(vfp) | bit(vfpv3)), false, false, false},
-    Case{"nothing reported, or not asked", Report{}, false, false, false}));
+    Case{"AVX2 in cpuid, no 256-bit state in XCR0", saving(avx2_least(), 3), sse2_avx2_neon(true, false, false)},
+    Case{"no state saved at all", saving(avx2_least(), 0), sse2_avx2_neon(true, false, false)},
+    Case{"the 256-bit state alone", saving(avx2_least(), 4), sse2_avx2_neon(true, false, false)},
+    Case{"more state saved (AVX-512)", saving(avx2_least(), 0xe7), sse2_avx2_neon(true, true, false)},
+    Case{"a Pentium III: MMX and SSE, no SSE2", x86({0, 1u << 23 | 1u << 25, 0, 0, 0}), sse2_avx2_neon(false, false, false)},
+    Case{"a Pentium 4: MMX, SSE and SSE2", x86({0, 1u << 23 | 1u << 25 | 1u << 26, 0, 0, 0}), sse2_avx2_neon(true, false, false)},
+    Case{"every bit", Report{{~0u, ~0u, ~0u, ~0u, ~std::uint64_t{0}}, ~0ul}, sse2_avx2_neon(true, true, true)},
+    Case{"a Cortex-A7", arm(bit(neon) | bit(vfp) | bit(vfpv3) | bit(vfpd32)), sse2_avx2_neon(false, false, true)},
+    Case{"a Cortex-R5F: VFPv3-D16, no NEON", arm(bit(vfp) | bit(vfpv3)), sse2_avx2_neon(false, false, false)},
+    Case{"NEON reported without the 32 double registers", arm(bit(neon) | bit(vfp) | bit(vfpv3)), sse2_avx2_neon(false, false, false)},
+    Case{"nothing reported, or not asked", Report{}, sse2_avx2_neon(false, false, false)}));
 // clang-format on
+
+// Every instruction set of the registry (cpu_paths.hpp) has its check in
+// the table above, with the bits that it reads: a set added without one
+// fails here.
+TEST(CpuChecks, AreThereForEveryInstructionSet)
+{
+#define NAME_OF(name, ...) #name,
+    for (std::string_view set : {INSTRUCTION_SETS(NAME_OF)})
+        EXPECT_NE(check_of(set), nullptr) << "no check is known here for " << set;
+#undef NAME_OF
+}
 
 // What the compilers' macros say that they may use, and the bits that
 // say the CPU has it (and, for AVX, that the system saves its registers).

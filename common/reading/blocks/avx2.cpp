@@ -8,8 +8,8 @@
 #include "reading/blocks/cpu_paths.hpp"
 
 #ifdef HAVE_AVX2_PATH
-#if !defined(__AVX2__) || !defined(__BMI__) || !defined(__BMI2__) || !defined(__LZCNT__)
-#error "this file is compiled for AVX2: the build gives it -mavx2 -mbmi -mbmi2 -mlzcnt"
+#if !defined(__AVX2__) || !defined(__BMI__) || !defined(__BMI2__) || !defined(__LZCNT__) || !defined(__POPCNT__)
+#error "this file is compiled for AVX2: the build gives it -mavx2 -mbmi -mbmi2 -mlzcnt -mpopcnt"
 #endif
 #include "reading/blocks/walk.hpp"
 #include "reading/blocks/windows.hpp"
@@ -18,30 +18,74 @@
 
 namespace {
 
-// The bits of `x` where `mask` has ones, packed into the low bits in
-// order. (32-bit x86 has the instruction for 32 bits only.)
-inline std::uint64_t gather_bits(std::uint64_t x, std::uint64_t mask)
-{
+// Where each number's sign is read: from the block's negative numbers'
+// bits, the bit at the number's last digit, as the other kernels read it
+// (not PEXT: cpu_checks.hpp says why). BT takes a register's bit by the
+// low bits of the index, and SBB and ADC shift it in. (The windows after
+// the block's last number, at 64, read any bit.)
 #if defined(__x86_64__)
-    return _pext_u64(x, mask);
+using NegativeBits = std::uint64_t;
+
+inline NegativeBits negative_bits(std::uint64_t negative) { return negative; }
+
+inline std::uint64_t word_of(NegativeBits negative, std::ptrdiff_t) { return negative; }
 #else
-    auto low = static_cast<std::uint32_t>(mask), high = static_cast<std::uint32_t>(mask >> 32);
-    return _pext_u32(static_cast<std::uint32_t>(x), low) |
-           std::uint64_t{_pext_u32(static_cast<std::uint32_t>(x >> 32), high)} << set_bits(low);
-#endif
+// On 32-bit x86, in 32-bit words, the one that holds a bit read by the
+// bit's index; the last, for the windows at 64, holds none.
+struct NegativeBits {
+    std::uint32_t words[3];
+};
+
+inline NegativeBits negative_bits(std::uint64_t negative)
+{
+    return {{static_cast<std::uint32_t>(negative), static_cast<std::uint32_t>(negative >> 32), 0}};
 }
 
-// Entry [s] is all ones in value i where bit i of s is set: the negative
-// ones of six values, and two after them that are never negative.
-struct SignRows {
-    std::int32_t rows[64][8];
+inline std::uint32_t word_of(const NegativeBits& negative, std::ptrdiff_t last) { return negative.words[last >> 5]; }
+#endif
+
+// Two numbers' signs as one number, -2 for the first one negative and 1
+// for the second: from -2 to 1.
+inline std::ptrdiff_t negatives(const NegativeBits& negative, std::ptrdiff_t first_last, std::ptrdiff_t second_last)
+{
+    std::ptrdiff_t bits;
+    __asm__("bt %[last], %[word]\n\tsbb %[bits], %[bits]"
+            : [bits] "=r"(bits)
+            : [word] "r"(word_of(negative, first_last)), [last] "r"(first_last)
+            : "cc");
+    __asm__("bt %[last], %[word]\n\tadc %[bits], %[bits]"
+            : [bits] "+r"(bits)
+            : [word] "r"(word_of(negative, second_last)), [last] "r"(second_last)
+            : "cc");
+    return bits;
+}
+
+// What the eights' conversion weighs each 16-bit four by: the left of
+// each pair by 10000 and the right by 1, and both by -1 for a negative
+// number, so that the eights come out signed. Of four numbers whose fours
+// lie as six() lays them, lane 0 the first and third and lane 1 the
+// second and fourth, row [10 + 4 * negatives(first two) +
+// negatives(other two)] of `of_four`; of two, lane 0 the first and lane 1
+// the second, each twice, row [2 + negatives()] of `of_two`.
+struct SignedFours {
+    std::int16_t of_four[16][16];
+    std::int16_t of_two[4][16];
 };
-constexpr SignRows sign_rows = [] {
-    SignRows r{};
-    for (int s = 0; s < 64; ++s)
-        for (int i = 0; i < 6; ++i)
-            r.rows[s][i] = -((s >> i) & 1);
-    return r;
+constexpr SignedFours signed_fours = [] {
+    SignedFours t{};
+    auto weight = [](int i, bool negative) {
+        return static_cast<std::int16_t>((i % 2 == 0 ? 10000 : 1) * (negative ? -1 : 1));
+    };
+    for (int signs = 0; signs < 16; ++signs) { // bit k: whether number k is negative
+        auto is = [&](int k) { return (signs >> k) & 1; };
+        for (int i = 0; i < 16; ++i) {
+            t.of_four[10 + 4 * (-2 * is(0) + is(1)) + (-2 * is(2) + is(3))][i] =
+                weight(i, is(i / 8 + 2 * (i % 8 / 4)) != 0);
+            if (signs < 4)
+                t.of_two[2 - 2 * is(0) + is(1)][i] = weight(i, is(i / 8) != 0);
+        }
+    }
+    return t;
 }();
 
 inline std::uint64_t mask_of(__m256i bytes) // the high bit of each byte
@@ -56,11 +100,22 @@ inline __m256i lanes(const void* low, const void* high)
 }
 
 struct Avx2 {
+    // Made once, before the walk over the blocks, and kept in registers
+    // (windows.hpp's unknown()).
+    __m256i by_low = unknown(lanes(class_nibbles.by_low, class_nibbles.by_low));
+    __m256i by_high = unknown(lanes(class_nibbles.by_high, class_nibbles.by_high));
+    __m256i nibble = unknown(_mm256_set1_epi8(0x0f));
+    // What each step of the conversion weighs its left part by, and 1 for
+    // the right: digits by 10, pairs by 100 (and fours by 10000, and by
+    // the sign: signed_fours), eights by 10^8.
+    __m256i digit_weights = unknown(_mm256_set1_epi16(0x010a));
+    __m256i pair_weights = unknown(_mm256_set1_epi32(0x00010064));
+    __m256i eight_weight = unknown(_mm256_set1_epi32(100000000));
+    // The order of the six numbers' lanes (six()).
+    __m256i in_order = unknown(_mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+
     bool classify(const char* p, ByteClasses& c) const
     {
-        const __m256i by_low = lanes(class_nibbles.by_low, class_nibbles.by_low);
-        const __m256i by_high = lanes(class_nibbles.by_high, class_nibbles.by_high);
-        const __m256i nibble = _mm256_set1_epi8(0x0f);
         __m256i classes[2];
         for (int half = 0; half < 2; ++half) {
             __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + std::ptrdiff_t{32} * half));
@@ -69,8 +124,8 @@ struct Avx2 {
                 _mm256_and_si256(_mm256_shuffle_epi8(by_low, x),
                                  _mm256_shuffle_epi8(by_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
         }
-        __m256i unknown = _mm256_cmpeq_epi8(_mm256_min_epu8(classes[0], classes[1]), _mm256_setzero_si256());
-        if (!_mm256_testz_si256(unknown, unknown))
+        __m256i unclassed = _mm256_cmpeq_epi8(_mm256_min_epu8(classes[0], classes[1]), _mm256_setzero_si256());
+        if (!_mm256_testz_si256(unclassed, unclassed))
             return false;
         // The class bits shifted in turn to the top, where movemask reads them.
         c.digit = mask_of(classes[0]) | mask_of(classes[1]) << 32;
@@ -79,41 +134,51 @@ struct Avx2 {
         return true;
     }
 
-    // The negative numbers' bits, packed in the numbers' order.
-    using Signs = std::uint64_t;
-    Signs signs(const BlockNumbers& b) const { return gather_bits(b.negative, b.lasts); }
+    // The last digits of the negative numbers, where they lie.
+    using Signs = NegativeBits;
+    Signs signs(const BlockNumbers& b) const { return negative_bits(b.negative); }
 
     // Two numbers of up to 16 digits, one per lane, weighed in pairs of
-    // digits and the pairs in fours: four 16-bit fours each, high to low.
-    using Two = __m256i;
-    Two two(Window first, Window second, const Signs&) const
+    // digits and the pairs in fours: four 32-bit fours each, high to low;
+    // and their signs (negatives()).
+    struct Two {
+        __m256i fours;
+        std::ptrdiff_t negatives;
+    };
+
+    Two two(Window first, Window second, const Signs& negative) const
     {
         // Digit pairs come to at most 99, so the pairwise sums never saturate.
         __m256i digits = _mm256_subs_epu8(lanes(first.bytes, second.bytes), lanes(first.keep, second.keep));
-        __m256i pairs =
-            _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010a));    // 10 for the left digit, 1 for the right
-        return _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064)); // 100 for the left pair, 1 for the right
+        return {_mm256_madd_epi16(_mm256_maddubs_epi16(digits, digit_weights), pair_weights),
+                negatives(negative, first.last, second.last)};
     }
 
-    // The fours joined in eights, and the two eights of each number
-    // joined, within lanes; then the lanes' numbers put in order.
-    void six(Two fours01, Two fours23, Two fours45, Signs& negative, std::int32_t* out) const
+    // What six() stores: the six values, and two that the next six overwrite.
+    static constexpr std::size_t six_writes = 8;
+
+    // The fours joined in eights, signed, and the two eights of each
+    // number joined, within lanes; then the lanes' numbers put in order.
+    void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const
     {
-        const __m256i ten_thousand_left = _mm256_set1_epi32(0x00012710);
         // Lane 0: the eights of numbers 0 and 2, high then low; lane 1: of 1 and 3.
-        __m256i eights0123 = _mm256_madd_epi16(_mm256_packs_epi32(fours01, fours23), ten_thousand_left);
-        // Lane 0: of number 4, then zeros; lane 1: of 5.
-        __m256i eights45 = _mm256_madd_epi16(_mm256_packs_epi32(fours45, _mm256_setzero_si256()), ten_thousand_left);
-        // Lane 0: numbers 0, 2, 4 and a zero; lane 1: 1, 3, 5 and a zero.
+        __m256i eights0123 =
+            _mm256_madd_epi16(_mm256_packs_epi32(n01.fours, n23.fours),
+                              signed_weights(signed_fours.of_four[10] + 16 * (4 * n01.negatives + n23.negatives)));
+        // Lane 0: of number 4, twice; lane 1: of 5.
+        __m256i eights45 = _mm256_madd_epi16(_mm256_packs_epi32(n45.fours, n45.fours),
+                                             signed_weights(signed_fours.of_two[2] + 16 * n45.negatives));
+        // Lane 0: numbers 0, 2, 4 and 4 again; lane 1: 1, 3, 5 and 5.
         __m256 a = _mm256_castsi256_ps(eights0123), b = _mm256_castsi256_ps(eights45);
         __m256i high = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
         __m256i low = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-        __m256i magnitude = _mm256_add_epi32(_mm256_mullo_epi32(high, _mm256_set1_epi32(100000000)), low);
-        magnitude = _mm256_permutevar8x32_epi32(magnitude, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-        __m256i all_if_negative = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sign_rows.rows[negative & 63]));
-        __m256i value = _mm256_sub_epi32(_mm256_xor_si256(magnitude, all_if_negative), all_if_negative);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), value);
-        negative >>= 6;
+        __m256i values = _mm256_add_epi32(_mm256_mullo_epi32(high, eight_weight), low);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(values, in_order));
+    }
+
+    static __m256i signed_weights(const std::int16_t* row)
+    {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
     }
 };
 

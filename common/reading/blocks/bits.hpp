@@ -51,7 +51,12 @@ BLOCK_INLINE int lowest_bit(std::uint64_t mask)
 BLOCK_INLINE std::ptrdiff_t lowest_bit_or_64(std::uint64_t mask)
 {
 #if defined(__GNUC__) && defined(__BMI__) && defined(__x86_64__)
-    return static_cast<std::ptrdiff_t>(_tzcnt_u64(mask));
+    // The instruction itself: for the compiler's, GCC first clears the
+    // result's register, against a wait that some Intel CPUs make on its
+    // old value, which costs nothing here, where that value is long made.
+    std::uint64_t count;
+    __asm__("tzcnt %1, %0" : "=r"(count) : "r"(mask) : "cc");
+    return static_cast<std::ptrdiff_t>(count);
 #elif defined(__GNUC__) && defined(__BMI__)
     std::ptrdiff_t low = _tzcnt_u32(static_cast<std::uint32_t>(mask));
     return low == 32 ? 32 + _tzcnt_u32(static_cast<std::uint32_t>(mask >> 32)) : low;

@@ -57,12 +57,22 @@ inline constexpr X86Report sse2_path_needs = {.leaf1_ecx = 0,
                                               .extended1_ecx = 0,
                                               .xcr0 = 0};
 
-// -mavx2 -mbmi -mbmi2 -mlzcnt: AVX2 lets the compiler use all that it
-// implies, SSE3 to SSE4.2, POPCNT (bits.hpp's set_bits), AVX and XSAVE, and
-// on 32-bit x86 MMX, SSE and SSE2 too; the path itself uses BMI1, BMI2 and
-// LZCNT. And the CPU having AVX is not enough: the system must save the
+// -mavx2 -mbmi -mbmi2 -mlzcnt -mpopcnt: AVX2 lets the compiler use all
+// that it implies, SSE3 to SSE4.2, AVX and XSAVE, and on 32-bit x86 MMX,
+// SSE and SSE2 too (and GCC's POPCNT: Clang's does not imply it, which
+// the path's bit counts use, bits.hpp's set_bits); the path itself uses
+// BMI1, BMI2 and LZCNT. And the CPU having AVX is not enough: the system must save the
 // 256-bit registers (some hypervisors, and a kernel booted with
 // clearcpuid=avx, do not).
+//
+// What a CPU that passes a check runs slowly, a path does not use, though
+// its flags let it: the AVX2 path uses no PEXT or PDEP (BMI2), which AMD's
+// CPUs before Zen 3 (Zen, Zen+ and Zen 2) run as microcode whose time
+// grows with the set bits of the mask, tens to hundreds of cycles; it
+// reads each number's sign by BT at the number's last digit, as the other
+// paths do, which every x86 CPU runs in a cycle, and no BT on memory,
+// which is microcode too. (The compilers make neither from plain code.)
+// qemu's counts of instructions cannot show such costs.
 inline constexpr X86Report avx2_path_needs = {.leaf1_ecx = x86_bits::sse3 | x86_bits::ssse3 | x86_bits::sse4_1 |
                                                            x86_bits::sse4_2 | x86_bits::popcnt | x86_bits::xsave |
                                                            x86_bits::osxsave | x86_bits::avx,

@@ -96,14 +96,11 @@ inline uint8x16_t digits_of(Window w)
 // the right: digits by 10, pairs by 100, fours by 10000 (and eights by
 // 10^8: signed_joins).
 struct Weights {
-    uint8x16_t digits = vreinterpretq_u8_u16(vdupq_n_u16(0x010a));
-    uint8x16_t pairs = vreinterpretq_u8_u16(vdupq_n_u16(0x0164));
-    uint16x8_t fours = vreinterpretq_u16_u32(vdupq_n_u32(0x00012710));
-
-    // Made once, before the walk over the blocks. Shown to the compiler
-    // as values it cannot know, which it then keeps in registers: known
-    // constants it would load again for every block.
-    Weights() { __asm__("" : "+w"(digits), "+w"(pairs), "+w"(fours)); }
+    // (Made once, before the walk over the blocks, and kept in registers:
+    // windows.hpp's unknown().)
+    uint8x16_t digits = unknown(vreinterpretq_u8_u16(vdupq_n_u16(0x010a)));
+    uint8x16_t pairs = unknown(vreinterpretq_u8_u16(vdupq_n_u16(0x0164)));
+    uint16x8_t fours = unknown(vreinterpretq_u16_u32(vdupq_n_u32(0x00012710)));
 };
 
 // Two numbers of up to 16 digits each: the eights of each, high then low.
@@ -148,22 +145,21 @@ struct Neon {
         return true;
     }
 
-    // The last digits of the negative numbers, where they lie.
-    using Signs = std::uint64_t;
-    Signs signs(const BlockNumbers& b) const { return b.negative; }
-
     // Two numbers' eights, high then low, and their signs (signed_joins).
     struct Two {
         uint32x4_t eights;
         unsigned signs;
     };
 
-    Two two(Window first, Window second, const Signs& negative) const
+    Two two(Window first, Window second, std::uint64_t negative) const
     {
         return {eights_of(digits_of(first), digits_of(second), weights), negative_pair(negative, first, second)};
     }
 
-    void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const
+    // What six() stores: the six values, and two that the next six overwrite.
+    static constexpr std::size_t six_writes = 8;
+
+    void six(Two n01, Two n23, Two n45, std::uint64_t, std::int32_t* out) const
     {
         uint32x4_t values0123 = add_pairs(vmulq_u32(n01.eights, vld1q_u32(signed_joins.rows[n01.signs])),
                                           vmulq_u32(n23.eights, vld1q_u32(signed_joins.rows[n23.signs])));

@@ -7,11 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
-#if defined(HAVE_AVX2_PATH) || defined(ASK_FOR_SSE2)
+#if defined(ASK_CPUID)
 #include <cpuid.h>
-#endif
-#if defined(ASK_FOR_NEON) || defined(HAVE_VXE_PATH) || defined(ASK_FOR_RVV)
-#define ASK_THE_KERNEL 1
 #endif
 #if defined(ASK_THE_KERNEL) && defined(__linux__)
 #include <sys/auxv.h>
@@ -26,7 +23,7 @@ bool always() { return true; }
 // a constructor that asks at every start, in programs that never read a
 // block too.)
 
-#if defined(HAVE_AVX2_PATH) || defined(ASK_FOR_SSE2)
+#if defined(ASK_CPUID)
 X86Report x86_report()
 {
     X86Report r = {};
@@ -61,37 +58,6 @@ unsigned long hwcap()
 }
 #endif
 
-#if defined(ASK_FOR_SSE2)
-// Debian's i386 compiler makes code for CPUs without SSE2 (the Pentium
-// III and older).
-bool has_sse2() { return sse2_usable(x86_report()); }
-#elif defined(HAVE_SSE2_PATH)
-bool has_sse2() { return true; } // part of every x86-64 CPU
-#endif
-
-#ifdef HAVE_AVX2_PATH
-bool has_avx2() { return avx2_usable(x86_report()); }
-#endif
-
-// The NEON path reads lanes as a little-endian CPU lays out memory: built
-// only for little-endian ARM (cpu_paths.hpp), as every Debian ARM port is.
-#if defined(ASK_FOR_NEON)
-bool has_neon() { return neon_usable(hwcap()); }
-#elif defined(HAVE_NEON_PATH)
-bool has_neon() { return true; } // part of every aarch64 CPU
-#endif
-
-// The z14's vectors, where the kernel says that the CPU has them.
-#if defined(HAVE_VXE_PATH)
-bool has_vxe() { return vxe_usable(hwcap()); }
-#endif
-
-#if defined(ASK_FOR_RVV)
-bool has_rvv() { return rvv_usable(hwcap()); }
-#elif defined(HAVE_RVV_PATH)
-bool has_rvv() { return true; }  // a build for CPUs with V alone
-#endif
-
 // A path's walk, on an input: it reads from the cursor, and takes what
 // it read. (Here, compiled for any CPU, rather than in the path's file.)
 template <const BlockWalk& blocks>
@@ -102,27 +68,11 @@ std::size_t read_by(Input& in, std::int32_t* values, std::size_t wanted)
     return static_cast<std::size_t>(read.values_end - values);
 }
 
-constexpr BlockPath paths[] = {
-    {"plain", read_by<plain_blocks>, always, &plain_blocks},
-#ifdef HAVE_SSE2_PATH
-    {"sse2", read_by<sse2_blocks>, has_sse2, &sse2_blocks},
-#endif
-#ifdef HAVE_AVX2_PATH
-    {"avx2", read_by<avx2_blocks>, has_avx2, &avx2_blocks},
-#endif
-#ifdef HAVE_NEON_PATH
-    {"neon", read_by<neon_blocks>, has_neon, &neon_blocks},
-#endif
-#ifdef HAVE_VXE_PATH
-    {"vxe", read_by<vxe_blocks>, has_vxe, &vxe_blocks},
-#endif
-#ifdef HAVE_RVV_PATH
-    {"rvv", read_by<rvv_blocks>, has_rvv, &rvv_blocks},
-#endif
-#ifdef HAVE_VSX_PATH
-    {"vsx", read_by<vsx_blocks>, always, &vsx_blocks}, // every 64-bit little-endian POWER CPU: cpu_paths.hpp
-#endif
-};
+// Each path that the build holds (cpu_paths.hpp), and whether this CPU
+// runs it, by its check.
+#define PATH_OF(name, runs_here) {#name, read_by<name##_blocks>, [] { return runs_here; }, &name##_blocks},
+
+constexpr BlockPath paths[] = {{"plain", read_by<plain_blocks>, always, &plain_blocks}, HELD_INSTRUCTION_SETS(PATH_OF)};
 
 BlockReader pick_fastest()
 {

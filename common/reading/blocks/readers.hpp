@@ -1,4 +1,5 @@
 #pragma once
+#include "reading/blocks/cpu_paths.hpp"
 #include "streams/input.hpp"
 
 #include <cstddef>
@@ -30,13 +31,17 @@ struct BlocksRead {
 // ending at `limit`, into the values from `values` up to `values_end`;
 // and the most digits of one number that it takes in a block
 // (any_length: any). Nothing else in such a file is seen outside it but
-// the SSE2 file's classify_sse2 (byte_classes.hpp), which the tests
+// the one classification that byte_classes.hpp declares, which the tests
 // compare with the portable classes.
 struct BlockWalk {
     BlocksRead (*walk)(const char* start, const char* limit, std::int32_t* values, std::int32_t* values_end);
     int longest_run;
 };
-extern const BlockWalk plain_blocks, sse2_blocks, avx2_blocks, neon_blocks, vxe_blocks, rvv_blocks, vsx_blocks;
+extern const BlockWalk plain_blocks;
+// <name>_blocks for each instruction set (cpu_paths.hpp).
+#define DECLARE_BLOCK_WALK(name, ...) extern const BlockWalk name##_blocks;
+INSTRUCTION_SETS(DECLARE_BLOCK_WALK)
+#undef DECLARE_BLOCK_WALK
 
 // One way to read blocks, for the instructions of some CPUs.
 struct BlockPath {

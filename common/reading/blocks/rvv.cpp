@@ -85,8 +85,8 @@ struct Rvv {
         vbool2_t sign = RVV(vmor_mm_b2)(equal(x, plus), minus_sign, block_bytes);
         vbool2_t space =
             RVV(vmor_mm_b2)(equal(x, blank), in_range(x, first_control_space, control_spaces), block_bytes);
-        vbool2_t unknown = RVV(vmnor_mm_b2)(RVV(vmor_mm_b2)(digit, sign, block_bytes), space, block_bytes);
-        if (RVV(vfirst_m_b2)(unknown, block_bytes) >= 0)
+        vbool2_t unclassed = RVV(vmnor_mm_b2)(RVV(vmor_mm_b2)(digit, sign, block_bytes), space, block_bytes);
+        if (RVV(vfirst_m_b2)(unclassed, block_bytes) >= 0)
             return false;
         store_mask(c.digit, digit);
         store_mask(c.minus, minus_sign);
@@ -94,24 +94,23 @@ struct Rvv {
         return true;
     }
 
-    // The last digits of the negative numbers, where they lie.
-    using Signs = std::uint64_t;
-    Signs signs(const BlockNumbers& b) const { return b.negative; }
-
     // Two numbers' values: V's registers, which have no size, are no
     // member of a type, and each number is summed into a scalar anyway.
     struct Two {
         std::uint32_t first, second;
     };
 
-    Two two(Window first, Window second, const Signs& negative) const
+    Two two(Window first, Window second, std::uint64_t negative) const
     {
         // Loaded once for the two: the compiler does not keep it across them.
         vuint32m4_t weights = RVV(vle32_v_u32m4)(powers_of_ten.weights, window_bytes);
         return {value_of(first, weights, negative), value_of(second, weights, negative)};
     }
 
-    void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const
+    // What six() stores: the six values alone.
+    static constexpr std::size_t six_writes = 6;
+
+    void six(Two n01, Two n23, Two n45, std::uint64_t, std::int32_t* out) const
     {
         const Two twos[] = {n01, n23, n45};
         for (int i = 0; i < 3; ++i) {

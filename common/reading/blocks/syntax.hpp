@@ -6,7 +6,7 @@
 // skip_space() and every block path's byte classes follow from it. (All
 // of it has internal linkage, as cpu_paths.hpp asks of the block headers:
 // each file has copies of its own of what the compiler does not inline,
-// as a Debug build's sse2.cpp.o has of is_digit and is_sign.)
+// as a Debug build's objects of the paths have of is_digit and is_sign.)
 namespace syntax {
 constexpr char first_digit = '0'; // the ten digits run from here
 constexpr int digits = 10;

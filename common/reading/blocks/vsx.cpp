@@ -78,12 +78,11 @@ constexpr SignRows sign_rows = [] {
 }();
 
 struct Vsx {
-    // Made once, before the walk over the blocks, and shown to the
-    // compiler as values it cannot know, which it then keeps in
-    // registers: known constants it would load again for every block.
-    U8 by_low = vec_xl(0, reversed_nibbles.by_low);
-    U8 by_high = vec_xl(0, reversed_nibbles.by_high);
-    U8 zero = vec_splats(static_cast<unsigned char>(0));
+    // Made once, before the walk over the blocks, and kept in registers
+    // (windows.hpp's unknown()).
+    U8 by_low = unknown(vec_xl(0, reversed_nibbles.by_low));
+    U8 by_high = unknown(vec_xl(0, reversed_nibbles.by_high));
+    U8 zero = unknown(vec_splats(static_cast<unsigned char>(0)));
     // The classes' bits gathered (classify). vgbbd transposes the bits
     // of each doubleword: its byte 7 takes the top bit (digit) of each
     // of the eight bytes, byte 6 the next (minus), byte 5 the next
@@ -93,24 +92,17 @@ struct Vsx {
     // 0 to 3, then the minus signs, then the signs; from two of those,
     // digits_and_minus makes the 64 digits' bits doubleword 1 and the
     // minus signs' doubleword 0, and signs_only the signs' doubleword 1.
-    U8 gather_bytes = complemented(15, 7, 31, 23, 14, 6, 30, 22, 13, 5, 29, 21, 0, 0, 0, 0);
-    U8 digits_and_minus = complemented(4, 5, 6, 7, 20, 21, 22, 23, 0, 1, 2, 3, 16, 17, 18, 19);
-    U8 signs_only = complemented(0, 0, 0, 0, 0, 0, 0, 0, 8, 9, 10, 11, 24, 25, 26, 27);
+    U8 gather_bytes = unknown(complemented(15, 7, 31, 23, 14, 6, 30, 22, 13, 5, 29, 21, 0, 0, 0, 0));
+    U8 digits_and_minus = unknown(complemented(4, 5, 6, 7, 20, 21, 22, 23, 0, 1, 2, 3, 16, 17, 18, 19));
+    U8 signs_only = unknown(complemented(0, 0, 0, 0, 0, 0, 0, 0, 8, 9, 10, 11, 24, 25, 26, 27));
     // What each step of the conversion weighs by: a halfword of two
     // digits, the later one in its high byte, times 2561 holds their
     // pair (10 for the earlier digit) in its high byte; two pairs in a
     // word, 100 for the earlier; two fours, 10000 for the earlier.
-    U16 pair_weight = vec_splats(static_cast<unsigned short>(2561));
-    U8 four_weights = {0, 100, 0, 1, 0, 100, 0, 1, 0, 100, 0, 1, 0, 100, 0, 1};
-    U16 eight_weights = {10000, 1, 10000, 1, 10000, 1, 10000, 1};
-    U32 high_weight = vec_splats(100000000u);
-
-    Vsx()
-    {
-        __asm__(""
-                : "+v"(by_low), "+v"(by_high), "+v"(zero), "+v"(gather_bytes), "+v"(digits_and_minus), "+v"(signs_only),
-                  "+v"(pair_weight), "+v"(four_weights), "+v"(eight_weights), "+v"(high_weight));
-    }
+    U16 pair_weight = unknown(vec_splats(static_cast<unsigned short>(2561)));
+    U8 four_weights = unknown(U8{0, 100, 0, 1, 0, 100, 0, 1, 0, 100, 0, 1, 0, 100, 0, 1});
+    U16 eight_weights = unknown(U16{10000, 1, 10000, 1, 10000, 1, 10000, 1});
+    U32 high_weight = unknown(vec_splats(100000000u));
 
     // The bytes of a and then b (0 to 31) that a held selector names.
     static U8 permuted(U8 a, U8 b, U8 complemented_selector) { return vec_perm(a, b, ~complemented_selector); }
@@ -139,10 +131,6 @@ struct Vsx {
         return true;
     }
 
-    // The last digits of the negative numbers, where they lie.
-    using Signs = std::uint64_t;
-    Signs signs(const BlockNumbers& b) const { return b.negative; }
-
     // A window's digits as values 0 to 9, and the bytes before the number
     // as 0; in words, its fours of digits 8-11, 12-15, 0-3 and 4-7.
     // Pairs come to at most 99, fours to 9999.
@@ -161,7 +149,7 @@ struct Vsx {
         std::uint64_t lasts;
     };
 
-    Two two(Window first, Window second, const Signs&) const
+    Two two(Window first, Window second, std::uint64_t) const
     {
         U16 fours = vec_pack(fours_of(first), fours_of(second));
         return {vec_msum(fours, eight_weights, reinterpret_cast<U32>(zero)),
@@ -172,7 +160,10 @@ struct Vsx {
     // eights: its value modulo 2^32 in the low word.
     U64 magnitudes(Two n) const { return vec_mulo(n.eights, high_weight) + reinterpret_cast<U64>(n.eights); }
 
-    void six(Two n01, Two n23, Two n45, Signs& negative, std::int32_t* out) const
+    // What six() stores: the six values, and two that the next six overwrite.
+    static constexpr std::size_t six_writes = 8;
+
+    void six(Two n01, Two n23, Two n45, std::uint64_t negative, std::int32_t* out) const
     {
         // The six numbers' signs, gathered by bpermd: byte k of its index
         // (from the low end) names the bit, counted from the top, that bit

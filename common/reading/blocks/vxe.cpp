@@ -1,7 +1,8 @@
 // The s390x vector path's kernel: each block's byte classes looked up 16
 // bytes at a time and gathered into masks by the z14's bit permute
-// (VBPERM), and two numbers converted together, each from its own
-// register. Compiled for the z14 (the vector facility and its first
+// (VBPERM), and two numbers converted together in one register, a
+// doubleword each, once the digit pairs of each are made in a register
+// of its own. Compiled for the z14 (the vector facility and its first
 // enhancements) and run only where the kernel says that the CPU has both.
 #include "reading/blocks/readers.hpp"
 
@@ -9,7 +10,7 @@
 
 #ifdef HAVE_VXE_PATH
 #if !defined(__VEC__) || !defined(__ARCH__) || __ARCH__ < 12
-#error "this file is compiled for the z14's vectors: the build gives it -march=z14 -mzvector"
+#error "this file is compiled for the z14's vectors: the build gives it -march=z14 -mzvector -mno-htm"
 #endif
 #include "reading/blocks/walk.hpp"
 #include "reading/blocks/windows.hpp"
@@ -44,16 +45,6 @@ constexpr Gathers gathers = [] {
 static_assert(digit_class == 0x80 && minus_class == 0x40 && sign_class == 0x20,
               "the gathers take the digit, minus and sign classes from the top three bits");
 
-// Shown to the compiler as a value it cannot know. Known constants it
-// would load again for every block; and Clang makes a lookup in a known
-// table into a splat of one of its bytes, which is wrong.
-template <typename Vector>
-inline Vector unknown(Vector v)
-{
-    __asm__("" : "+v"(v));
-    return v;
-}
-
 inline Bytes load(const void* p) { return vec_xl(0, static_cast<const unsigned char*>(p)); }
 
 // The 64-bit mask of one class from its four 16-bit parts, bytes 0-15's
@@ -69,7 +60,7 @@ inline std::uint64_t joined(Bytes gather, Bytes c0, Bytes c1, Bytes c2, Bytes c3
 }
 
 struct Vxe {
-    // Loaded once, before the walk (see unknown()).
+    // Loaded once, before the walk (windows.hpp's unknown()).
     Bytes by_low = unknown(load(class_nibbles.by_low));
     Bytes by_high = unknown(load(class_nibbles.by_high));
     Bytes digit_bits = unknown(load(gathers.rows[0]));
@@ -99,10 +90,6 @@ struct Vxe {
         return true;
     }
 
-    // The last digits of the negative numbers, where they lie.
-    using Signs = std::uint64_t;
-    Signs signs(const BlockNumbers& b) const { return b.negative; }
-
     // A window's digits as values 0 to 9, most significant first, and
     // the bytes before the number as 0: the saturating subtraction that
     // the instruction set lacks.
@@ -124,7 +111,7 @@ struct Vxe {
     // fours to 9999, eights to 99999999; the 64-bit sum of the eights,
     // whose low word is the value, does not overflow.
     using Two = Doubles;
-    Two two(Window first, Window second, const Signs& negative) const
+    Two two(Window first, Window second, std::uint64_t negative) const
     {
         Bytes pairs = vec_pack(reinterpret_cast<Halves>(pairs_of(digits_of(first))),
                                reinterpret_cast<Halves>(pairs_of(digits_of(second))));
@@ -136,8 +123,11 @@ struct Vxe {
         return vec_meadd(eights, joins, vec_mulo(eights, joins));
     }
 
+    // What six() stores: the six values, and two that the next six overwrite.
+    static constexpr std::size_t six_writes = 8;
+
     // The low words of the doublewords, in order.
-    void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const
+    void six(Two n01, Two n23, Two n45, std::uint64_t, std::int32_t* out) const
     {
         vec_xst(vec_pack(n01, n23), 0, out);
         vec_xst(vec_pack(n45, n45), 0, out + 4);

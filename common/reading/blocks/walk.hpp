@@ -48,8 +48,10 @@ BLOCK_READER static BlocksRead walk_blocks(const char* start, const char* limit,
     BlockNumbers b;
     const P path{};
     // The byte after a block tells whether its last number runs on: a
-    // block is taken where one lies before the limit.
-    while (limit - p > 64 && path.classify(p, c) && lay_out<P::longest_run>(c, is_digit(p[64]), carry, b)) {
+    // block is taken where one lies before the limit (the blocks that do,
+    // counted once).
+    for (std::ptrdiff_t blocks = (limit - start - 1) / 64;
+         blocks > 0 && path.classify(p, c) && lay_out<P::longest_run>(c, is_digit(p[64]), carry, b); --blocks) {
         // The last wanted value is left to be read alone.
         auto room = static_cast<std::size_t>(out_end - out);
         if constexpr (P::most_written == 0) {

@@ -14,17 +14,15 @@
 // The vector paths' conversion, written once over each instruction set's
 // kernel: each number that ends in a block is converted from the 16
 // bytes that end with its last digit (its window), six numbers at a
-// time, two to a register.
+// time, two windows to each call of the kernel (which holds them in one
+// register, a lane each, where its registers hold two windows; RISC-V
+// V's kernel sums each in a register group of its own).
 
 // The most digits of one number in a block that a window holds.
 constexpr int window_digits = 16;
 
 // A number's window reaches up to 15 bytes before the block.
 static_assert(Input::readable_before >= window_digits - 1);
-
-// Converted six at a time, a block of up to 32 numbers writes no more
-// than this many values.
-constexpr std::size_t most_converted = (most_per_block + 5) / 6 * 6 + 2;
 
 // Loaded at [length], 16 bytes that take '0' from the last `length`
 // bytes of a window (all of it from 16 on) and all from the bytes before
@@ -89,34 +87,65 @@ constexpr SignedJoins signed_joins = [] {
     return j;
 }();
 
-// What a kernel signs numbers by (s below), made from a block once.
-template <typename K>
-using SignsOf = decltype(std::declval<const K&>().signs(std::declval<const BlockNumbers&>()));
+// A value shown to the compiler as one that it cannot know. A kernel's
+// constants, made once before the walk and shown so, are kept in
+// registers: known ones the compiler would load again for every block
+// (and Clang for z makes a lookup in a known table a splat of one of its
+// bytes, which is wrong).
+template <typename V>
+BLOCK_INLINE V unknown(V v)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __asm__("" : "+x"(v));
+#elif defined(__aarch64__) || defined(__arm__)
+    __asm__("" : "+w"(v));
+#elif defined(__powerpc64__) || defined(__s390x__)
+    __asm__("" : "+v"(v));
+#endif
+    return v;
+}
 
-// What an instruction set's kernel gives the conversion below, as the
-// expressions that the conversion writes, whatever their types: a kernel
-// may keep its vectors only as its functions' locals (vector types
-// without a size, which a struct cannot hold). A kernel is made once,
-// before the walk, and may hold constants that it keeps in registers.
-//  - kernel.classify(p, c): the 64 bytes' digit, sign and minus masks at
-//    p, which the layout reads (c.space may be left unset: the vector
-//    kernels leave it); false where a byte is in no class.
-//  - kernel.signs(b): what the kernel signs the block's numbers by, s.
-//  - kernel.two(w0, w1, s): two numbers' windows, converted as far as
-//    each register goes.
-//  - kernel.six(n01, n23, n45, s, out): six numbers from three such
-//    twos, signed, stored at out, and two values after them that the
-//    next six overwrite; s moved on to the next six.
+// What a kernel signs a block's numbers by: what its signs(b) makes,
+// where it has one, else the last digits of the negative numbers, where
+// they lie (b.negative).
 template <typename K>
-concept Kernel = std::default_initializable<K> &&
-    requires(const K kernel, const char* p, ByteClasses& c, const BlockNumbers& b)
+BLOCK_INLINE auto signs_of(const K& kernel, const BlockNumbers& b)
+{
+    if constexpr (requires { kernel.signs(b); })
+        return kernel.signs(b);
+    else
+        return b.negative;
+}
+
+template <typename K>
+using SignsOf = decltype(signs_of(std::declval<const K&>(), std::declval<const BlockNumbers&>()));
+
+// What an instruction set's kernel gives the conversion below: the
+// expressions that the conversion writes, each of the type given. A
+// kernel is made once, before the walk, and may hold constants that it
+// keeps in registers (unknown()).
+//  - kernel.classify(p, c) -> bool: the 64 bytes' digit, sign and minus
+//    masks at p, which the layout reads (c.space may be left unset: the
+//    vector kernels leave it); false where a byte is in no class.
+//  - kernel.signs(b), where the kernel has it (else b.negative): what
+//    the kernel signs the block's numbers by, s, of a type that the
+//    conversion copies (SignsOf).
+//  - kernel.two(w0, w1, s) -> K::Two: two numbers' windows, converted as
+//    far as each register goes; a value that the conversion copies.
+//  - kernel.six(n01, n23, n45, s, out) -> void: six numbers from three
+//    such twos, signed, stored at out, and after them up to
+//    K::six_writes - 6 values that the next six overwrite; s moved on to
+//    the next six.
+template <typename K>
+concept Kernel = std::default_initializable<K> && std::copyable<SignsOf<K>> && std::copyable<typename K::Two> &&
+    requires(const K kernel, const char* p, ByteClasses& c, Window w, SignsOf<K>& s, const typename K::Two& n,
+             std::int32_t* out)
 {
     requires std::same_as<decltype(kernel.classify(p, c)), bool>;
-    kernel.signs(b);
-} && requires(const K kernel, Window w, SignsOf<K>& s, std::int32_t* out)
-{
-    kernel.two(w, w, s);
-    kernel.six(kernel.two(w, w, s), kernel.two(w, w, s), kernel.two(w, w, s), s, out);
+    requires std::same_as<decltype(kernel.two(w, w, std::as_const(s))), typename K::Two>;
+    requires std::same_as<decltype(kernel.six(n, n, n, s, out)), void>;
+    typename std::integral_constant<std::size_t, K::six_writes>;
+    requires K::six_writes >= 6;
 };
 
 // Converts the numbers that end in the block at p, the first of them with
@@ -127,16 +156,16 @@ template <Kernel K>
 BLOCK_INLINE void convert_by_sixes(const K& kernel, const char* p, const BlockNumbers& b, int carried,
                                    std::int32_t* out)
 {
-    auto signs = kernel.signs(b);
+    SignsOf<K> signs = signs_of(kernel, b);
     std::uint64_t lasts = b.lasts;
     std::ptrdiff_t before = -carried - 1; // the last digit of the number before
     for (;;) {
         Window w0 = next_window(p, lasts, before);
         Window w1 = next_window(p, lasts, before);
-        auto n01 = kernel.two(w0, w1, signs);
+        typename K::Two n01 = kernel.two(w0, w1, signs);
         Window w2 = next_window(p, lasts, before);
         Window w3 = next_window(p, lasts, before);
-        auto n23 = kernel.two(w2, w3, signs);
+        typename K::Two n23 = kernel.two(w2, w3, signs);
         Window w4 = next_window(p, lasts, before);
         Window w5 = next_window(p, lasts, before);
         kernel.six(n01, n23, kernel.two(w4, w5, signs), signs, out);
@@ -151,7 +180,9 @@ BLOCK_INLINE void convert_by_sixes(const K& kernel, const char* p, const BlockNu
 template <Kernel K>
 struct WindowPath {
     static constexpr int longest_run = window_digits;
-    static constexpr std::size_t most_written = most_converted;
+    // Converted six at a time, a block of up to 32 numbers writes no more
+    // than this many values.
+    static constexpr std::size_t most_written = (most_per_block + 5) / 6 * 6 + (K::six_writes - 6);
 
     K kernel;
 
