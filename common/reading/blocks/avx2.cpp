@@ -164,10 +164,10 @@ struct Avx2 {
         // Lane 0: the eights of numbers 0 and 2, high then low; lane 1: of 1 and 3.
         __m256i eights0123 =
             _mm256_madd_epi16(_mm256_packs_epi32(n01.fours, n23.fours),
-                              signed_weights(signed_fours.of_four[10] + 16 * (4 * n01.negatives + n23.negatives)));
+                              signed_weights(signed_fours.of_four[10 + 4 * n01.negatives + n23.negatives]));
         // Lane 0: of number 4, twice; lane 1: of 5.
         __m256i eights45 = _mm256_madd_epi16(_mm256_packs_epi32(n45.fours, n45.fours),
-                                             signed_weights(signed_fours.of_two[2] + 16 * n45.negatives));
+                                             signed_weights(signed_fours.of_two[2 + n45.negatives]));
         // Lane 0: numbers 0, 2, 4 and 4 again; lane 1: 1, 3, 5 and 5.
         __m256 a = _mm256_castsi256_ps(eights0123), b = _mm256_castsi256_ps(eights45);
         __m256i high = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
