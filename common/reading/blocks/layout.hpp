@@ -41,10 +41,16 @@ struct BlockNumbers {
 //  2. a sign not followed at once by a digit: signs_begin_numbers();
 //  3. a run of digits longer than the path converts: runs_at_most().
 
-// For a sign at the block's end, the digit is the byte after the block.
-BLOCK_INLINE bool signs_begin_numbers(const ByteClasses& c, bool digit_after)
+// Which bytes a digit follows (for the block's last byte, whether the
+// byte after the block is one).
+BLOCK_INLINE std::uint64_t digit_follows(const ByteClasses& c, bool digit_after)
 {
-    return (c.sign & ~(c.digit >> 1 | std::uint64_t{digit_after} << 63)) == 0;
+    return c.digit >> 1 | std::uint64_t{digit_after} << 63;
+}
+
+BLOCK_INLINE bool signs_begin_numbers(const ByteClasses& c, std::uint64_t digit_follows)
+{
+    return (c.sign & ~digit_follows) == 0;
 }
 
 // Those carried in from the block before count. A run that fills the
@@ -75,18 +81,20 @@ BLOCK_INLINE bool runs_at_most(std::uint64_t digit, int carried)
 template <int longest>
 BLOCK_INLINE bool lay_out(const ByteClasses& c, bool digit_after, Carry carry, BlockNumbers& b)
 {
-    std::uint64_t digit = c.digit;
-    if (!signs_begin_numbers(c, digit_after) || !runs_at_most<longest>(digit, carry.digits))
+    std::uint64_t digit = c.digit, followed = digit_follows(c, digit_after);
+    if (!signs_begin_numbers(c, followed) || !runs_at_most<longest>(digit, carry.digits))
         return false;
-    std::uint64_t runs_on = digit >> 63 & std::uint64_t{digit_after};
     b.firsts = digit & ~(digit << 1);
-    b.lasts = digit & ~(digit >> 1) & ~(runs_on << 63);
+    b.lasts = digit & ~followed; // the last number's runs on where a digit follows
     // A minus marks the first digit after it; adding those marks to the
     // digits carries through each negative number's run and clears its
-    // last digit, while the other runs keep theirs.
+    // last digit, while the other runs keep theirs. The carry out of the
+    // block is the sign of the number that runs on, whose sign may also
+    // be the block's last byte.
     std::uint64_t negative_firsts = (c.minus << 1 | carry.minus) & digit;
-    b.negative = b.lasts & ~(digit + negative_firsts);
-    b.carry.digits = leading_ones(digit) & -static_cast<int>(runs_on); // not all digits: runs_at_most()
-    b.carry.minus = c.minus >> (63 - b.carry.digits) & 1;
+    std::uint64_t carried_through = digit + negative_firsts;
+    b.negative = b.lasts & ~carried_through;
+    b.carry.digits = leading_ones(digit) & -static_cast<int>(digit_after); // not all digits: runs_at_most()
+    b.carry.minus = std::uint64_t{carried_through < digit} | c.minus >> 63;
     return true;
 }
