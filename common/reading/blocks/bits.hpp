@@ -98,6 +98,17 @@ BLOCK_INLINE int leading_ones(std::uint64_t mask)
 #endif
 }
 
+// a + b in sum, and whether it carries out of the top bit.
+BLOCK_INLINE bool add_carries_out(std::uint64_t a, std::uint64_t b, std::uint64_t& sum)
+{
+#if defined(__GNUC__)
+    return __builtin_add_overflow(a, b, &sum);
+#else
+    sum = a + b;
+    return sum < a;
+#endif
+}
+
 // How many bits are set. (From the z196 on, s390x counts the bits of each
 // byte in one instruction, which GCC then adds up in a few more.)
 BLOCK_INLINE int set_bits(std::uint64_t mask)

@@ -92,9 +92,10 @@ BLOCK_INLINE bool lay_out(const ByteClasses& c, bool digit_after, Carry carry, B
     // block is the sign of the number that runs on, whose sign may also
     // be the block's last byte.
     std::uint64_t negative_firsts = (c.minus << 1 | carry.minus) & digit;
-    std::uint64_t carried_through = digit + negative_firsts;
+    std::uint64_t carried_through;
+    bool carried_out = add_carries_out(digit, negative_firsts, carried_through);
     b.negative = b.lasts & ~carried_through;
     b.carry.digits = leading_ones(digit) & -static_cast<int>(digit_after); // not all digits: runs_at_most()
-    b.carry.minus = std::uint64_t{carried_through < digit} | c.minus >> 63;
+    b.carry.minus = std::uint64_t{carried_out} | c.minus >> 63;
     return true;
 }
