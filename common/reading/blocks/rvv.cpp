@@ -96,26 +96,25 @@ struct Rvv {
 
     // Two numbers' values: V's registers, which have no size, are no
     // member of a type, and each number is summed into a scalar anyway.
-    struct Two {
+    struct Part {
         std::uint32_t first, second;
     };
 
-    Two two(Window first, Window second, std::uint64_t negative) const
+    Part part(const Window (&w)[2], std::uint64_t negative) const
     {
         // Loaded once for the two: the compiler does not keep it across them.
         vuint32m4_t weights = RVV(vle32_v_u32m4)(powers_of_ten.weights, window_bytes);
-        return {value_of(first, weights, negative), value_of(second, weights, negative)};
+        return {value_of(w[0], weights, negative), value_of(w[1], weights, negative)};
     }
 
-    // What six() stores: the six values alone.
-    static constexpr std::size_t six_writes = 6;
+    // Two windows to a part, three parts to a group: six values stored.
+    static constexpr std::size_t windows_per_part = 2, parts_per_group = 3, group_writes = 6;
 
-    void six(Two n01, Two n23, Two n45, std::uint64_t, std::int32_t* out) const
+    void group(const Part (&n)[3], std::uint64_t, std::int32_t* out) const
     {
-        const Two twos[] = {n01, n23, n45};
         for (int i = 0; i < 3; ++i) {
-            out[2 * i] = static_cast<std::int32_t>(twos[i].first);
-            out[2 * i + 1] = static_cast<std::int32_t>(twos[i].second);
+            out[2 * i] = static_cast<std::int32_t>(n[i].first);
+            out[2 * i + 1] = static_cast<std::int32_t>(n[i].second);
         }
     }
 };

@@ -13,10 +13,12 @@
 
 // The vector paths' conversion, written once over each instruction set's
 // kernel: each number that ends in a block is converted from the 16
-// bytes that end with its last digit (its window), six numbers at a
-// time, two windows to each call of the kernel (which holds them in one
-// register, a lane each, where its registers hold two windows; RISC-V
-// V's kernel sums each in a register group of its own).
+// bytes that end with its last digit (its window). The kernel says how
+// many windows it takes into one part (what one register or register
+// group holds as far as it converts them apart) and how many parts it
+// joins into one group, which it stores at once: two windows to each of
+// three parts where the registers are of 128 bits (RISC-V V's kernel
+// sums each window in a register group of its own).
 
 // The most digits of one number in a block that a window holds.
 constexpr int window_digits = 16;
@@ -121,57 +123,65 @@ template <typename K>
 using SignsOf = decltype(signs_of(std::declval<const K&>(), std::declval<const BlockNumbers&>()));
 
 // What an instruction set's kernel gives the conversion below: the
-// expressions that the conversion writes, each of the type given. A
-// kernel is made once, before the walk, and may hold constants that it
-// keeps in registers (unknown()).
+// constants and the expressions that the conversion reads, each of the
+// type given. A kernel is made once, before the walk, and may hold
+// constants that it keeps in registers (unknown()).
 //  - kernel.classify(p, c) -> bool: the 64 bytes' digit, sign and minus
 //    masks at p, which the layout reads (c.space may be left unset: the
 //    vector kernels leave it); false where a byte is in no class.
 //  - kernel.signs(b), where the kernel has it (else b.negative): what
 //    the kernel signs the block's numbers by, s, of a type that the
 //    conversion copies (SignsOf).
-//  - kernel.two(w0, w1, s) -> K::Two: two numbers' windows, converted as
-//    far as each register goes; a value that the conversion copies.
-//  - kernel.six(n01, n23, n45, s, out) -> void: six numbers from three
-//    such twos, signed, stored at out, and after them up to
-//    K::six_writes - 6 values that the next six overwrite; s moved on to
-//    the next six.
+//  - K::windows_per_part and K::parts_per_group, at least 1 each.
+//  - kernel.part(windows, s) -> K::Part: K::windows_per_part windows of
+//    numbers in order, converted as far as they go apart; a value that
+//    the conversion copies.
+//  - kernel.group(parts, s, out) -> void: the numbers of
+//    K::parts_per_group such parts, signed, stored at out, and after
+//    them up to K::group_writes - numbers_per_group<K> values that the
+//    next group overwrites; s moved on to the next group.
 template <typename K>
-concept Kernel = std::default_initializable<K> && std::copyable<SignsOf<K>> && std::copyable<typename K::Two> &&
-    requires(const K kernel, const char* p, ByteClasses& c, Window w, SignsOf<K>& s, const typename K::Two& n,
-             std::int32_t* out)
+concept Kernel = std::default_initializable<K> && std::copyable<SignsOf<K>> && std::copyable<typename K::Part> &&
+    requires(const K kernel, const char* p, ByteClasses& c, const Window (&windows)[K::windows_per_part], SignsOf<K>& s,
+             const typename K::Part (&parts)[K::parts_per_group], std::int32_t* out)
 {
     requires std::same_as<decltype(kernel.classify(p, c)), bool>;
-    requires std::same_as<decltype(kernel.two(w, w, std::as_const(s))), typename K::Two>;
-    requires std::same_as<decltype(kernel.six(n, n, n, s, out)), void>;
-    typename std::integral_constant<std::size_t, K::six_writes>;
-    requires K::six_writes >= 6;
+    requires std::same_as<decltype(kernel.part(windows, std::as_const(s))), typename K::Part>;
+    requires std::same_as<decltype(kernel.group(parts, s, out)), void>;
+    typename std::integral_constant<std::size_t, K::group_writes>;
+    requires K::windows_per_part >= 1 && K::parts_per_group >= 1 &&
+        K::group_writes >= K::windows_per_part* K::parts_per_group;
 };
 
-// Converts the numbers that end in the block at p, the first of them with
-// `carried` digits before it. A block of numbers of nine or ten digits
-// ends five or six, so the loop mostly runs once and its branch is
-// foreseen.
 template <Kernel K>
-BLOCK_INLINE void convert_by_sixes(const K& kernel, const char* p, const BlockNumbers& b, int carried,
-                                   std::int32_t* out)
+constexpr std::size_t numbers_per_group = K::windows_per_part* K::parts_per_group;
+
+// Converts the numbers that end in the block at p, the first of them with
+// `carried` digits before it, a group at a time. A block of numbers of
+// nine or ten digits ends five or six, so the loop mostly runs once (six
+// or more to a group) and its branch is foreseen. The windows and the
+// parts are made in order (a braced list's elements are made first to
+// last), and the lists, of constant lengths, need no loop.
+template <Kernel K>
+BLOCK_INLINE void convert_by_groups(const K& kernel, const char* p, const BlockNumbers& b, int carried,
+                                    std::int32_t* out)
 {
     SignsOf<K> signs = signs_of(kernel, b);
     std::uint64_t lasts = b.lasts;
     std::ptrdiff_t before = -carried - 1; // the last digit of the number before
+    auto part = [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        return kernel.part({((void)I, next_window(p, lasts, before))...}, std::as_const(signs));
+    };
+    auto group = [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        kernel.group({((void)I, part(std::make_index_sequence<K::windows_per_part>{}))...}, signs, out);
+    };
     for (;;) {
-        Window w0 = next_window(p, lasts, before);
-        Window w1 = next_window(p, lasts, before);
-        typename K::Two n01 = kernel.two(w0, w1, signs);
-        Window w2 = next_window(p, lasts, before);
-        Window w3 = next_window(p, lasts, before);
-        typename K::Two n23 = kernel.two(w2, w3, signs);
-        Window w4 = next_window(p, lasts, before);
-        Window w5 = next_window(p, lasts, before);
-        kernel.six(n01, n23, kernel.two(w4, w5, signs), signs, out);
+        group(std::make_index_sequence<K::parts_per_group>{});
         if (lasts == 0)
             return;
-        out += 6;
+        out += numbers_per_group<K>;
     }
 }
 
@@ -180,9 +190,11 @@ BLOCK_INLINE void convert_by_sixes(const K& kernel, const char* p, const BlockNu
 template <Kernel K>
 struct WindowPath {
     static constexpr int longest_run = window_digits;
-    // Converted six at a time, a block of up to 32 numbers writes no more
-    // than this many values.
-    static constexpr std::size_t most_written = (most_per_block + 5) / 6 * 6 + (K::six_writes - 6);
+    // Converted a group at a time, a block of up to 32 numbers writes no
+    // more than this many values.
+    static constexpr std::size_t most_written =
+        (most_per_block + numbers_per_group<K> - 1) / numbers_per_group<K> * numbers_per_group<K> +
+        (K::group_writes - numbers_per_group<K>);
 
     K kernel;
 
@@ -190,7 +202,7 @@ struct WindowPath {
 
     std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out) const
     {
-        convert_by_sixes(kernel, p, b, carried, out);
+        convert_by_groups(kernel, p, b, carried, out);
         return out + set_bits(b.lasts);
     }
 };
