@@ -17,8 +17,9 @@
 // many windows it takes into one part (what one register or register
 // group holds as far as it converts them apart) and how many parts it
 // joins into one group, which it stores at once: two windows to each of
-// three parts where the registers are of 128 bits (RISC-V V's kernel
-// sums each window in a register group of its own).
+// three parts where the registers are of 128 bits; on RISC-V V, each
+// window a part, and a group's six windows side by side in one register
+// group.
 
 // The most digits of one number in a block that a window holds.
 constexpr int window_digits = 16;
