@@ -154,8 +154,7 @@ struct Avx2 {
                 negatives(negative, w[0].last, w[1].last)};
     }
 
-    // Two windows to a part, three parts to a group: six values stored,
-    // and two after them that the next group overwrites.
+    // Two windows to a part, three to a group: six values stored, and two that the next group overwrites.
     static constexpr std::size_t windows_per_part = 2, parts_per_group = 3, group_writes = 8;
 
     // The fours joined in eights, signed, and the two eights of each

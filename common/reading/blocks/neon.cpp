@@ -156,15 +156,14 @@ struct Neon {
         return {eights_of(digits_of(w[0]), digits_of(w[1]), weights), negative_pair(negative, w[0], w[1])};
     }
 
-    // Two windows to a part, three parts to a group: six values stored,
-    // and two after them that the next group overwrites.
+    // Two windows to a part, three to a group: six values stored, and two that the next group overwrites.
     static constexpr std::size_t windows_per_part = 2, parts_per_group = 3, group_writes = 8;
 
     void group(const Part (&n)[3], std::uint64_t, std::int32_t* out) const
     {
-        uint32x4_t values0123 = add_pairs(vmulq_u32(n[0].eights, vld1q_u32(signed_joins.rows[n[0].signs])),
-                                          vmulq_u32(n[1].eights, vld1q_u32(signed_joins.rows[n[1].signs])));
-        uint32x4_t values45 = vmulq_u32(n[2].eights, vld1q_u32(signed_joins.rows[n[2].signs]));
+        uint32x4_t values0123 = add_pairs(vmulq_u32(n[0].eights, vld1q_u32(signed_joins[n[0].signs])),
+                                          vmulq_u32(n[1].eights, vld1q_u32(signed_joins[n[1].signs])));
+        uint32x4_t values45 = vmulq_u32(n[2].eights, vld1q_u32(signed_joins[n[2].signs]));
         values45 = add_pairs(values45, values45);
         vst1q_u32(reinterpret_cast<std::uint32_t*>(out), values0123);
         vst1q_u32(reinterpret_cast<std::uint32_t*>(out + 4), values45);

@@ -3,8 +3,7 @@
 // group, their digits joined in pairs, fours, eights and values by steps
 // on all the elements at once. Compiled for V 1.0 (rv64gcv) and run only
 // where the kernel says that the CPU has it. Right at every vector length
-// that V allows: each step sets its own number of elements, which the
-// least length, 128 bits, holds.
+// V allows: each step sets its number of elements, which 128 bits hold.
 #include "reading/blocks/readers.hpp"
 
 #include "reading/blocks/cpu_paths.hpp"
@@ -64,9 +63,8 @@ struct Rvv {
         return true;
     }
 
-    // Where the block's numbers are negative, in their order: byte k is 1
-    // for the k-th number that ends in the block, from `next` on those of
-    // the next group.
+    // Byte k 1 where the block's k-th number is negative; from `next` on,
+    // the next group's.
     struct Signs {
         std::uint8_t negative[block_bytes];
         std::size_t next;
@@ -91,12 +89,10 @@ struct Rvv {
 
     // Each step joins each even element, the earlier digits, and the odd
     // one after it, read as one element of twice the width, d + 256 e for
-    // two digits: times 2561 that is 256 (10 d + e) + d modulo 2^16, the
+    // two digits: times 2561 that is 256 (10 d + e) + d modulo 2^16, their
     // pair in its high half. So on: fours by 100 * 2^16 + 1, eights by
     // 10000 * 2^32 + 1, values by 10^8 * 2^32 + 1 (high half modulo 2^32).
-    // Pairs come to at most 99, fours to 9999, eights to 99999999. Each
-    // step sets its number of elements, which the least vector length
-    // holds at the widths given.
+    // Pairs come to at most 99, fours to 9999, eights to 99999999.
     void group(const Part (&n)[parts_per_group], Signs& s, std::int32_t* out) const
     {
         constexpr std::size_t numbers = parts_per_group;

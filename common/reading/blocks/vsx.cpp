@@ -160,8 +160,7 @@ struct Vsx {
     // eights: its value modulo 2^32 in the low word.
     U64 magnitudes(Part n) const { return vec_mulo(n.eights, high_weight) + reinterpret_cast<U64>(n.eights); }
 
-    // Two windows to a part, three parts to a group: six values stored,
-    // and two after them that the next group overwrites.
+    // Two windows to a part, three to a group: six values stored, and two that the next group overwrites.
     static constexpr std::size_t windows_per_part = 2, parts_per_group = 3, group_writes = 8;
 
     void group(const Part (&n)[3], std::uint64_t negative, std::int32_t* out) const

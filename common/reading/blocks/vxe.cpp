@@ -118,13 +118,12 @@ struct Vxe {
         Halves fours = vec_meadd(pairs, hundreds, vec_mulo(pairs, ones));
         auto eights = reinterpret_cast<Words>(vec_meadd(fours, ten_thousands, vec_mulo(fours, one_halves)));
         // (The joins' words read as signed ones, the same bits.)
-        Words joins = vec_xl(
-            0, reinterpret_cast<const std::int32_t*>(&signed_joins.rows[negative_pair(negative, w[0], w[1])][0]));
+        Words joins =
+            vec_xl(0, reinterpret_cast<const std::int32_t*>(signed_joins[negative_pair(negative, w[0], w[1])]));
         return vec_meadd(eights, joins, vec_mulo(eights, joins));
     }
 
-    // Two windows to a part, three parts to a group: six values stored,
-    // and two after them that the next group overwrites.
+    // Two windows to a part, three to a group: six values stored, and two that the next group overwrites.
     static constexpr std::size_t windows_per_part = 2, parts_per_group = 3, group_writes = 8;
 
     // The low words of the doublewords, in order.

@@ -13,13 +13,10 @@
 
 // The vector paths' conversion, written once over each instruction set's
 // kernel: each number that ends in a block is converted from the 16
-// bytes that end with its last digit (its window). The kernel says how
-// many windows it takes into one part (what one register or register
-// group holds as far as it converts them apart) and how many parts it
-// joins into one group, which it stores at once: two windows to each of
-// three parts where the registers are of 128 bits; on RISC-V V, each
-// window a part, and a group's six windows side by side in one register
-// group.
+// bytes that end with its last digit (its window): a few windows to a
+// part, which the kernel converts apart, and a few parts to a group, which
+// it joins and stores at once (two windows to a register of 128 bits and
+// three registers; on RISC-V V six windows in one register group).
 
 // The most digits of one number in a block that a window holds.
 constexpr int window_digits = 16;
@@ -72,23 +69,14 @@ BLOCK_INLINE unsigned negative_pair(std::uint64_t negative, const Window& first,
 }
 
 // The last step of two numbers' conversion where a kernel multiplies
-// each number's eights, high then low, and adds them: entry [s] weighs
+// each number's eights, high then low, and adds them: row [s] weighs
 // them by 10^8 and 1, the first number's by -1 where bit 0 of s is set
 // and the second's where bit 1 is (negative_pair), and so signs them
 // too, modulo 2^32.
-struct SignedJoins {
-    std::uint32_t rows[4][4];
-};
-constexpr SignedJoins signed_joins = [] {
-    SignedJoins j{};
-    for (std::size_t s = 0; s < 4; ++s)
-        for (std::size_t number = 0; number < 2; ++number) {
-            std::uint32_t sign = 0u - static_cast<std::uint32_t>((s >> number) & 1) * 2 + 1; // 1 or -1
-            j.rows[s][2 * number] = 100000000u * sign;
-            j.rows[s][2 * number + 1] = sign;
-        }
-    return j;
-}();
+constexpr std::uint32_t signed_joins[4][4] = {{100000000, 1, 100000000, 1},
+                                              {0u - 100000000, 0u - 1, 100000000, 1},
+                                              {100000000, 1, 0u - 100000000, 0u - 1},
+                                              {0u - 100000000, 0u - 1, 0u - 100000000, 0u - 1}};
 
 // A value shown to the compiler as one that it cannot know. A kernel's
 // constants, made once before the walk and shown so, are kept in
@@ -123,9 +111,8 @@ BLOCK_INLINE auto signs_of(const K& kernel, const BlockNumbers& b)
 template <typename K>
 using SignsOf = decltype(signs_of(std::declval<const K&>(), std::declval<const BlockNumbers&>()));
 
-// What an instruction set's kernel gives the conversion below: the
-// constants and the expressions that the conversion reads, each of the
-// type given. A kernel is made once, before the walk, and may hold
+// What an instruction set's kernel gives the conversion below, each of
+// the type given. A kernel is made once, before the walk, and may hold
 // constants that it keeps in registers (unknown()).
 //  - kernel.classify(p, c) -> bool: the 64 bytes' digit, sign and minus
 //    masks at p, which the layout reads (c.space may be left unset: the
@@ -133,14 +120,12 @@ using SignsOf = decltype(signs_of(std::declval<const K&>(), std::declval<const B
 //  - kernel.signs(b), where the kernel has it (else b.negative): what
 //    the kernel signs the block's numbers by, s, of a type that the
 //    conversion copies (SignsOf).
-//  - K::windows_per_part and K::parts_per_group, at least 1 each.
-//  - kernel.part(windows, s) -> K::Part: K::windows_per_part windows of
-//    numbers in order, converted as far as they go apart; a value that
-//    the conversion copies.
-//  - kernel.group(parts, s, out) -> void: the numbers of
-//    K::parts_per_group such parts, signed, stored at out, and after
-//    them up to K::group_writes - numbers_per_group<K> values that the
-//    next group overwrites; s moved on to the next group.
+//  - kernel.part(windows, s) -> K::Part: K::windows_per_part (1 or more)
+//    windows of numbers in order, converted as far as they go apart; a
+//    value that the conversion copies.
+//  - kernel.group(parts, s, out) -> void: K::parts_per_group (1 or more)
+//    parts' numbers signed, stored at out, and after them values that the
+//    next group overwrites, K::group_writes in all; s moved on.
 template <typename K>
 concept Kernel = std::default_initializable<K> && std::copyable<SignsOf<K>> && std::copyable<typename K::Part> &&
     requires(const K kernel, const char* p, ByteClasses& c, const Window (&windows)[K::windows_per_part], SignsOf<K>& s,
@@ -151,18 +136,17 @@ concept Kernel = std::default_initializable<K> && std::copyable<SignsOf<K>> && s
     requires std::same_as<decltype(kernel.group(parts, s, out)), void>;
     typename std::integral_constant<std::size_t, K::group_writes>;
     requires K::windows_per_part >= 1 && K::parts_per_group >= 1 &&
-        K::group_writes >= K::windows_per_part* K::parts_per_group;
+        K::group_writes >= std::size_t{K::windows_per_part} * K::parts_per_group;
 };
 
 template <Kernel K>
-constexpr std::size_t numbers_per_group = K::windows_per_part* K::parts_per_group;
+constexpr std::size_t numbers_per_group = std::size_t{K::windows_per_part} * K::parts_per_group;
 
 // Converts the numbers that end in the block at p, the first of them with
 // `carried` digits before it, a group at a time. A block of numbers of
 // nine or ten digits ends five or six, so the loop mostly runs once (six
-// or more to a group) and its branch is foreseen. The windows and the
-// parts are made in order (a braced list's elements are made first to
-// last), and the lists, of constant lengths, need no loop.
+// or more to a group) and its branch is foreseen. The windows and parts
+// are made in order, as a braced list's elements are, without a loop.
 template <Kernel K>
 BLOCK_INLINE void convert_by_groups(const K& kernel, const char* p, const BlockNumbers& b, int carried,
                                     std::int32_t* out)
@@ -178,11 +162,10 @@ BLOCK_INLINE void convert_by_groups(const K& kernel, const char* p, const BlockN
     {
         kernel.group({((void)I, part(std::make_index_sequence<K::windows_per_part>{}))...}, signs, out);
     };
-    for (;;) {
+    for (;; out += numbers_per_group<K>) {
         group(std::make_index_sequence<K::parts_per_group>{});
         if (lasts == 0)
             return;
-        out += numbers_per_group<K>;
     }
 }
 
@@ -192,10 +175,10 @@ template <Kernel K>
 struct WindowPath {
     static constexpr int longest_run = window_digits;
     // Converted a group at a time, a block of up to 32 numbers writes no
-    // more than this many values.
+    // more than this many values: its last group begins at the last
+    // multiple of the group's count below 32.
     static constexpr std::size_t most_written =
-        (most_per_block + numbers_per_group<K> - 1) / numbers_per_group<K> * numbers_per_group<K> +
-        (K::group_writes - numbers_per_group<K>);
+        (most_per_block - 1) / numbers_per_group<K> * numbers_per_group<K> + K::group_writes;
 
     K kernel;
 
