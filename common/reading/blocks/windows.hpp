@@ -124,8 +124,8 @@ using SignsOf = decltype(signs_of(std::declval<const K&>(), std::declval<const B
 //    windows of numbers in order, converted as far as they go apart; a
 //    value that the conversion copies.
 //  - kernel.group(parts, s, out) -> void: K::parts_per_group (1 or more)
-//    parts' numbers signed, stored at out, and after them values that the
-//    next group overwrites, K::group_writes in all; s moved on.
+//    parts' numbers signed, stored at out, and values after them that the
+//    next group overwrites, at most K::group_writes in all; s moved on.
 template <typename K>
 concept Kernel = std::default_initializable<K> && std::copyable<SignsOf<K>> && std::copyable<typename K::Part> &&
     requires(const K kernel, const char* p, ByteClasses& c, const Window (&windows)[K::windows_per_part], SignsOf<K>& s,
