@@ -15,9 +15,11 @@
 namespace {
 
 // A kernel in plain arithmetic: each number's window weighed digit by
-// digit. What the vector kernels promise, kept by one that any CPU runs.
-struct PlainKernel {
-    static constexpr std::size_t six_writes = 6;
+// digit. What the vector kernels promise, kept by one that any CPU runs,
+// at any count of windows to a part and of parts to a group.
+template <std::size_t Windows, std::size_t Parts>
+struct PlainKernelOf {
+    static constexpr std::size_t windows_per_part = Windows, parts_per_group = Parts, group_writes = Windows * Parts;
 
     bool classify(const char* p, ByteClasses& c) const
     {
@@ -25,8 +27,8 @@ struct PlainKernel {
         return every_byte_classed(c);
     }
 
-    struct Two {
-        std::uint32_t first, second;
+    struct Part {
+        std::uint32_t values[Windows];
     };
 
     static std::uint32_t value_of(Window w, std::uint64_t negative)
@@ -39,49 +41,79 @@ struct PlainKernel {
         return (negative >> (w.last & 63)) & 1 ? 0u - value : value;
     }
 
-    Two two(Window first, Window second, std::uint64_t negative) const
+    Part part(const Window (&w)[Windows], std::uint64_t negative) const
     {
-        return {value_of(first, negative), value_of(second, negative)};
+        Part n{};
+        for (std::size_t i = 0; i < Windows; ++i)
+            n.values[i] = value_of(w[i], negative);
+        return n;
     }
 
-    void six(Two n01, Two n23, Two n45, std::uint64_t, std::int32_t* out) const
+    void group(const Part (&n)[Parts], std::uint64_t, std::int32_t* out) const
     {
-        const Two twos[] = {n01, n23, n45};
-        for (int i = 0; i < 3; ++i) {
-            out[2 * i] = static_cast<std::int32_t>(twos[i].first);
-            out[2 * i + 1] = static_cast<std::int32_t>(twos[i].second);
-        }
+        for (const Part& part : n)
+            for (std::uint32_t value : part.values)
+                *out++ = static_cast<std::int32_t>(value);
     }
 };
 
-static_assert(Kernel<PlainKernel>);
+// As the kernels for 128-bit registers are; as RISC-V V's is; one part
+// to a group.
+using PlainKernel = PlainKernelOf<2, 3>;
+static_assert(Kernel<PlainKernel> && Kernel<PlainKernelOf<1, 8>> && Kernel<PlainKernelOf<4, 1>>);
 
 // Kernels that break one promise each, which the concept refuses, not
 // the conversion that would use them.
-struct SixReturnsADouble : PlainKernel {
-    double six(Two, Two, Two, std::uint64_t, std::int32_t*) const { return 0; }
+struct GroupReturnsADouble : PlainKernel {
+    double group(const Part (&)[3], std::uint64_t, std::int32_t*) const { return 0; }
 };
-static_assert(!Kernel<SixReturnsADouble>);
+static_assert(!Kernel<GroupReturnsADouble>);
 
 struct ClassifyReturnsAnInt : PlainKernel {
     int classify(const char*, ByteClasses&) const { return 1; }
 };
 static_assert(!Kernel<ClassifyReturnsAnInt>);
 
-struct TwoThatCannotBeCopied : PlainKernel {
-    struct Two {
-        Two() = default;
-        Two(const Two&) = delete;
+struct PartThatCannotBeCopied : PlainKernel {
+    struct Part {
+        Part() = default;
+        Part(const Part&) = delete;
     };
-    Two two(Window, Window, std::uint64_t) const { return {}; }
-    void six(const Two&, const Two&, const Two&, std::uint64_t, std::int32_t*) const {}
+    Part part(const Window (&)[2], std::uint64_t) const { return {}; }
+    void group(const Part (&)[3], std::uint64_t, std::int32_t*) const {}
 };
-static_assert(!Kernel<TwoThatCannotBeCopied>);
+static_assert(!Kernel<PartThatCannotBeCopied>);
 
-struct TwoOfAnotherType : PlainKernel {
-    long two(Window, Window, std::uint64_t) const { return 0; }
+struct PartOfAnotherType : PlainKernel {
+    long part(const Window (&)[2], std::uint64_t) const { return 0; }
 };
-static_assert(!Kernel<TwoOfAnotherType>);
+static_assert(!Kernel<PartOfAnotherType>);
+
+// A part() or group() that takes another count than the kernel says.
+struct PartOfOtherWindows : PlainKernel {
+    Part part(const Window (&)[3], std::uint64_t) const { return {}; }
+};
+static_assert(!Kernel<PartOfOtherWindows>);
+
+struct GroupOfOtherParts : PlainKernel {
+    void group(const Part (&)[2], std::uint64_t, std::int32_t*) const {}
+};
+static_assert(!Kernel<GroupOfOtherParts>);
+
+struct NoWindowsToAPart : PlainKernel {
+    static constexpr std::size_t windows_per_part = 0;
+};
+static_assert(!Kernel<NoWindowsToAPart>);
+
+struct NoPartsToAGroup : PlainKernel {
+    static constexpr std::size_t parts_per_group = 0;
+};
+static_assert(!Kernel<NoPartsToAGroup>);
+
+struct CountThatIsNoConstant : PlainKernel {
+    static inline std::size_t parts_per_group = 3;
+};
+static_assert(!Kernel<CountThatIsNoConstant>);
 
 // A kernel that signs numbers by the block's negative mask needs say
 // nothing of signs; another takes what its signs() makes.
@@ -90,8 +122,8 @@ struct SignsOfItsOwn : PlainKernel {
         std::uint64_t negative;
     };
     Signs signs(const BlockNumbers& b) const { return {b.negative}; }
-    Two two(Window first, Window second, const Signs& s) const { return PlainKernel::two(first, second, s.negative); }
-    void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const { PlainKernel::six(n01, n23, n45, 0, out); }
+    Part part(const Window (&w)[2], const Signs& s) const { return PlainKernel::part(w, s.negative); }
+    void group(const Part (&n)[3], Signs&, std::int32_t* out) const { PlainKernel::group(n, 0, out); }
 };
 static_assert(Kernel<SignsOfItsOwn>);
 
@@ -106,39 +138,40 @@ struct SignsThatCannotBeCopied : PlainKernel {
         Signs(const Signs&) = delete;
     };
     Signs signs(const BlockNumbers&) const { return {}; }
-    Two two(Window, Window, const Signs&) const { return {}; }
-    void six(Two, Two, Two, Signs&, std::int32_t*) const {}
+    Part part(const Window (&)[2], const Signs&) const { return {}; }
+    void group(const Part (&)[3], Signs&, std::int32_t*) const {}
 };
 static_assert(!Kernel<SignsThatCannotBeCopied>);
 
-struct SixWritesFewerThanSix : PlainKernel {
-    static constexpr std::size_t six_writes = 4;
+struct GroupWritesFewerThanItsNumbers : PlainKernel {
+    static constexpr std::size_t group_writes = 5;
 };
-static_assert(!Kernel<SixWritesFewerThanSix>);
+static_assert(!Kernel<GroupWritesFewerThanItsNumbers>);
 
-struct NoBoundOnWhatSixWrites {
+struct NoBoundOnWhatGroupWrites {
+    static constexpr std::size_t windows_per_part = 2, parts_per_group = 3;
     bool classify(const char* p, ByteClasses& c) const { return PlainKernel{}.classify(p, c); }
-    using Two = PlainKernel::Two;
-    Two two(Window first, Window second, std::uint64_t s) const { return PlainKernel{}.two(first, second, s); }
-    void six(Two n01, Two n23, Two n45, std::uint64_t s, std::int32_t* out) const
-    {
-        PlainKernel{}.six(n01, n23, n45, s, out);
-    }
+    using Part = PlainKernel::Part;
+    Part part(const Window (&w)[2], std::uint64_t s) const { return PlainKernel{}.part(w, s); }
+    void group(const Part (&n)[3], std::uint64_t s, std::int32_t* out) const { PlainKernel{}.group(n, s, out); }
 };
-static_assert(!Kernel<NoBoundOnWhatSixWrites>);
+static_assert(!Kernel<NoBoundOnWhatGroupWrites>);
 
 struct BoundThatIsNoConstant : PlainKernel {
-    static inline std::size_t six_writes = 8;
+    static inline std::size_t group_writes = 8;
 };
 static_assert(!Kernel<BoundThatIsNoConstant>);
 
-// The conversion over the plain kernel reads what the plain path reads:
-// the same values, and the same end.
+// The conversion over the plain kernel, in each shape, reads what the
+// plain path reads: the same values, and the same end.
 TEST(KernelConversion, ReadsAsThePlainPath)
 {
-    constexpr BlockWalk by_plain_kernel = walk_of<WindowPath<PlainKernel>>();
+    constexpr BlockWalk by_plain_kernels[] = {walk_of<WindowPath<PlainKernel>>(),
+                                              walk_of<WindowPath<PlainKernelOf<1, 8>>>(),
+                                              walk_of<WindowPath<PlainKernelOf<4, 1>>>()};
     std::mt19937 random(42);
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 3000; ++round) {
+        const BlockWalk& by_plain_kernel = by_plain_kernels[round % 3];
         std::string text(16, ' '); // room before the first window
         int numbers = 1 + static_cast<int>(random() % 60);
         for (int n = 0; n < numbers; ++n) {

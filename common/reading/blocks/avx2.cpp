@@ -63,7 +63,7 @@ inline std::ptrdiff_t negatives(const NegativeBits& negative, std::ptrdiff_t fir
 // What the eights' conversion weighs each 16-bit four by: the left of
 // each pair by 10000 and the right by 1, and both by -1 for a negative
 // number, so that the eights come out signed. Of four numbers whose fours
-// lie as six() lays them, lane 0 the first and third and lane 1 the
+// lie as group() lays them, lane 0 the first and third and lane 1 the
 // second and fourth, row [10 + 4 * negatives(first two) +
 // negatives(other two)] of `of_four`; of two, lane 0 the first and lane 1
 // the second, each twice, row [2 + negatives()] of `of_two`.
@@ -111,7 +111,7 @@ struct Avx2 {
     __m256i digit_weights = unknown(_mm256_set1_epi16(0x010a));
     __m256i pair_weights = unknown(_mm256_set1_epi32(0x00010064));
     __m256i eight_weight = unknown(_mm256_set1_epi32(100000000));
-    // The order of the six numbers' lanes (six()).
+    // The order of the six numbers' lanes (group()).
     __m256i in_order = unknown(_mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
 
     bool classify(const char* p, ByteClasses& c) const
@@ -141,33 +141,33 @@ struct Avx2 {
     // Two numbers of up to 16 digits, one per lane, weighed in pairs of
     // digits and the pairs in fours: four 32-bit fours each, high to low;
     // and their signs (negatives()).
-    struct Two {
+    struct Part {
         __m256i fours;
         std::ptrdiff_t negatives;
     };
 
-    Two two(Window first, Window second, const Signs& negative) const
+    Part part(const Window (&w)[2], const Signs& negative) const
     {
         // Digit pairs come to at most 99, so the pairwise sums never saturate.
-        __m256i digits = _mm256_subs_epu8(lanes(first.bytes, second.bytes), lanes(first.keep, second.keep));
+        __m256i digits = _mm256_subs_epu8(lanes(w[0].bytes, w[1].bytes), lanes(w[0].keep, w[1].keep));
         return {_mm256_madd_epi16(_mm256_maddubs_epi16(digits, digit_weights), pair_weights),
-                negatives(negative, first.last, second.last)};
+                negatives(negative, w[0].last, w[1].last)};
     }
 
-    // What six() stores: the six values, and two that the next six overwrite.
-    static constexpr std::size_t six_writes = 8;
+    // Two windows to a part, three to a group: six values stored, and two that the next group overwrites.
+    static constexpr std::size_t windows_per_part = 2, parts_per_group = 3, group_writes = 8;
 
     // The fours joined in eights, signed, and the two eights of each
     // number joined, within lanes; then the lanes' numbers put in order.
-    void six(Two n01, Two n23, Two n45, Signs&, std::int32_t* out) const
+    void group(const Part (&n)[3], Signs&, std::int32_t* out) const
     {
         // Lane 0: the eights of numbers 0 and 2, high then low; lane 1: of 1 and 3.
         __m256i eights0123 =
-            _mm256_madd_epi16(_mm256_packs_epi32(n01.fours, n23.fours),
-                              signed_weights(signed_fours.of_four[10 + 4 * n01.negatives + n23.negatives]));
+            _mm256_madd_epi16(_mm256_packs_epi32(n[0].fours, n[1].fours),
+                              signed_weights(signed_fours.of_four[10 + 4 * n[0].negatives + n[1].negatives]));
         // Lane 0: of number 4, twice; lane 1: of 5.
-        __m256i eights45 = _mm256_madd_epi16(_mm256_packs_epi32(n45.fours, n45.fours),
-                                             signed_weights(signed_fours.of_two[2 + n45.negatives]));
+        __m256i eights45 = _mm256_madd_epi16(_mm256_packs_epi32(n[2].fours, n[2].fours),
+                                             signed_weights(signed_fours.of_two[2 + n[2].negatives]));
         // Lane 0: numbers 0, 2, 4 and 4 again; lane 1: 1, 3, 5 and 5.
         __m256 a = _mm256_castsi256_ps(eights0123), b = _mm256_castsi256_ps(eights45);
         __m256i high = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));

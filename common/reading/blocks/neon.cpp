@@ -146,24 +146,24 @@ struct Neon {
     }
 
     // Two numbers' eights, high then low, and their signs (signed_joins).
-    struct Two {
+    struct Part {
         uint32x4_t eights;
         unsigned signs;
     };
 
-    Two two(Window first, Window second, std::uint64_t negative) const
+    Part part(const Window (&w)[2], std::uint64_t negative) const
     {
-        return {eights_of(digits_of(first), digits_of(second), weights), negative_pair(negative, first, second)};
+        return {eights_of(digits_of(w[0]), digits_of(w[1]), weights), negative_pair(negative, w[0], w[1])};
     }
 
-    // What six() stores: the six values, and two that the next six overwrite.
-    static constexpr std::size_t six_writes = 8;
+    // Two windows to a part, three to a group: six values stored, and two that the next group overwrites.
+    static constexpr std::size_t windows_per_part = 2, parts_per_group = 3, group_writes = 8;
 
-    void six(Two n01, Two n23, Two n45, std::uint64_t, std::int32_t* out) const
+    void group(const Part (&n)[3], std::uint64_t, std::int32_t* out) const
     {
-        uint32x4_t values0123 = add_pairs(vmulq_u32(n01.eights, vld1q_u32(signed_joins.rows[n01.signs])),
-                                          vmulq_u32(n23.eights, vld1q_u32(signed_joins.rows[n23.signs])));
-        uint32x4_t values45 = vmulq_u32(n45.eights, vld1q_u32(signed_joins.rows[n45.signs]));
+        uint32x4_t values0123 = add_pairs(vmulq_u32(n[0].eights, vld1q_u32(signed_joins[n[0].signs])),
+                                          vmulq_u32(n[1].eights, vld1q_u32(signed_joins[n[1].signs])));
+        uint32x4_t values45 = vmulq_u32(n[2].eights, vld1q_u32(signed_joins[n[2].signs]));
         values45 = add_pairs(values45, values45);
         vst1q_u32(reinterpret_cast<std::uint32_t*>(out), values0123);
         vst1q_u32(reinterpret_cast<std::uint32_t*>(out + 4), values45);

@@ -1,9 +1,9 @@
 // The RISC-V V path's kernel: each block's 64 bytes compared at once into
-// mask registers, and each number's window widened to 32-bit digits,
-// weighed by powers of ten and summed. Compiled for V 1.0 (rv64gcv) and
-// run only where the kernel says that the CPU has it. Right at every
-// vector length that V allows: each step sets its own number of
-// elements, which the least length, 128 bits, holds.
+// mask registers, and six numbers' windows side by side in one register
+// group, their digits joined in pairs, fours, eights and values by steps
+// on all the elements at once. Compiled for V 1.0 (rv64gcv) and run only
+// where the kernel says that the CPU has it. Right at every vector length
+// V allows: each step sets its number of elements, which 128 bits hold.
 #include "reading/blocks/readers.hpp"
 
 #include "reading/blocks/cpu_paths.hpp"
@@ -12,7 +12,6 @@
 #if !defined(__riscv_vector) || __riscv_v_min_vlen < 128
 #error "this file is compiled for V: the build gives it -march=rv64gcv"
 #endif
-#include "reading/blocks/digit_run.hpp"
 #include "reading/blocks/rvv_intrinsics.hpp"
 #include "reading/blocks/walk.hpp"
 #include "reading/blocks/windows.hpp"
@@ -26,23 +25,6 @@ static_assert(std::endian::native == std::endian::little, "mask bit i, stored, i
 // The 64 bytes of a block at once: four registers of bytes (LMUL 4) at
 // 128 bits, and one mask register of 64 bits.
 constexpr std::size_t block_bytes = 64;
-
-// A window's 16 digits at once: bytes in one register, their 32-bit
-// widths in four (LMUL 4).
-constexpr std::size_t window_bytes = window_digits;
-
-// What each byte of a window weighs, modulo 2^32, as the values are: the
-// last digit 1, the one before 10, up to 10^15 for the first.
-struct PowersOfTen {
-    std::uint32_t weights[window_digits];
-};
-constexpr PowersOfTen powers_of_ten = [] {
-    PowersOfTen p{};
-    std::uint32_t power = 1;
-    for (int i = window_digits - 1; i >= 0; --i, power *= 10)
-        p.weights[i] = power;
-    return p;
-}();
 
 // The bits of a mask of the block's bytes, bit i for byte i.
 inline void store_mask(std::uint64_t& bits, vbool2_t mask)
@@ -60,19 +42,6 @@ inline vbool2_t in_range(vuint8m4_t bytes, char from, int count)
 inline vbool2_t equal(vuint8m4_t bytes, char c)
 {
     return RVV(vmseq_vx_u8m4_b2)(bytes, static_cast<std::uint8_t>(c), block_bytes);
-}
-
-// A number's value, modulo 2^32, with its sign: its window's digits as
-// values 0 to 9 (the bytes before the number 0), each times its power of
-// ten (`weights`, powers_of_ten loaded), summed.
-inline std::uint32_t value_of(Window w, vuint32m4_t weights, std::uint64_t negative)
-{
-    vuint8m1_t digits =
-        RVV(vssubu_vv_u8m1)(RVV(vle8_v_u8m1)(reinterpret_cast<const std::uint8_t*>(w.bytes), window_bytes),
-                            RVV(vle8_v_u8m1)(w.keep, window_bytes), window_bytes);
-    vuint32m4_t weighed = RVV(vmul_vv_u32m4)(RVV(vzext_vf4_u32m4)(digits, window_bytes), weights, window_bytes);
-    std::uint32_t magnitude = RVV(vmv_x_s_u32m1_u32)(sum_u32m4(weighed, RVV(vmv_v_x_u32m1)(0, 1), window_bytes));
-    return static_cast<std::uint32_t>(with_sign(magnitude, (negative >> (w.last & 63)) & 1));
 }
 
 struct Rvv {
@@ -94,29 +63,65 @@ struct Rvv {
         return true;
     }
 
-    // Two numbers' values: V's registers, which have no size, are no
-    // member of a type, and each number is summed into a scalar anyway.
-    struct Two {
-        std::uint32_t first, second;
+    // Byte k 1 where the block's k-th number is negative; from `next` on,
+    // the next group's.
+    struct Signs {
+        std::uint8_t negative[block_bytes];
+        std::size_t next;
     };
 
-    Two two(Window first, Window second, std::uint64_t negative) const
+    Signs signs(const BlockNumbers& b) const
     {
-        // Loaded once for the two: the compiler does not keep it across them.
-        vuint32m4_t weights = RVV(vle32_v_u32m4)(powers_of_ten.weights, window_bytes);
-        return {value_of(first, weights, negative), value_of(second, weights, negative)};
+        Signs s;
+        vuint8m4_t is_negative =
+            RVV(vadc_vxm_u8m4)(RVV(vmv_v_x_u8m4)(0, block_bytes), 0, mask_register(b.negative), block_bytes);
+        RVV(vse8_v_u8m4)(s.negative, compressed_u8m4(is_negative, mask_register(b.lasts), block_bytes), block_bytes);
+        s.next = 0;
+        return s;
     }
 
-    // What six() stores: the six values alone.
-    static constexpr std::size_t six_writes = 6;
+    // Each part a window, and six of them side by side a group, which is
+    // converted whole: 96 bytes, in eight registers (LMUL 8) at 128 bits.
+    using Part = Window;
+    static constexpr std::size_t windows_per_part = 1, parts_per_group = 6, group_writes = parts_per_group;
 
-    void six(Two n01, Two n23, Two n45, std::uint64_t, std::int32_t* out) const
+    Part part(const Window (&w)[1], const Signs&) const { return w[0]; }
+
+    // Each step joins each even element, the earlier digits, and the odd
+    // one after it, read as one element of twice the width, d + 256 e for
+    // two digits: times 2561 that is 256 (10 d + e) + d modulo 2^16, their
+    // pair in its high half. So on: fours by 100 * 2^16 + 1, eights by
+    // 10000 * 2^32 + 1, values by 10^8 * 2^32 + 1 (high half modulo 2^32).
+    // Pairs come to at most 99, fours to 9999, eights to 99999999.
+    void group(const Part (&n)[parts_per_group], Signs& s, std::int32_t* out) const
     {
-        const Two twos[] = {n01, n23, n45};
-        for (int i = 0; i < 3; ++i) {
-            out[2 * i] = static_cast<std::int32_t>(twos[i].first);
-            out[2 * i + 1] = static_cast<std::int32_t>(twos[i].second);
+        constexpr std::size_t numbers = parts_per_group;
+        // The windows' digits as values 0 to 9, and the bytes before each
+        // number as 0.
+        std::uint8_t side_by_side[numbers * window_digits];
+        for (std::size_t i = 0; i < numbers; ++i) {
+            auto bytes = reinterpret_cast<const std::uint8_t*>(n[i].bytes);
+            vuint8m1_t digits = RVV(vssubu_vv_u8m1)(RVV(vle8_v_u8m1)(bytes, window_digits),
+                                                    RVV(vle8_v_u8m1)(n[i].keep, window_digits), window_digits);
+            RVV(vse8_v_u8m1)(side_by_side + i * window_digits, digits, window_digits);
         }
+        vuint8m8_t digits = RVV(vle8_v_u8m8)(side_by_side, sizeof side_by_side);
+        vuint16m8_t pairs = RVV(vsrl_vx_u16m8)(
+            RVV(vmul_vx_u16m8)(RVV(vreinterpret_v_u8m8_u16m8)(digits), 2561, numbers * 8), 8, numbers * 8);
+        vuint32m8_t fours = RVV(vsrl_vx_u32m8)(
+            RVV(vmul_vx_u32m8)(RVV(vreinterpret_v_u16m8_u32m8)(pairs), 100 * 65536 + 1, numbers * 4), 16, numbers * 4);
+        vuint32m4_t eights = RVV(vnsrl_wx_u32m4)(
+            RVV(vmul_vx_u64m8)(RVV(vreinterpret_v_u32m8_u64m8)(fours), 10000ull << 32 | 1, numbers * 2), 32,
+            numbers * 2);
+        vuint64m4_t joined =
+            RVV(vmul_vx_u64m4)(RVV(vreinterpret_v_u32m4_u64m4)(eights), 100000000ull << 32 | 1, numbers);
+        // Signed: less twice the value (the high half shifted by 31) where
+        // the number is negative.
+        vuint32m2_t negative = RVV(vzext_vf4_u32m2)(RVV(vle8_v_u8mf2)(s.negative + s.next, numbers), numbers);
+        vuint32m2_t values = RVV(vnmsac_vv_u32m2)(RVV(vnsrl_wx_u32m2)(joined, 32, numbers), negative,
+                                                  RVV(vnsrl_wx_u32m2)(joined, 31, numbers), numbers);
+        RVV(vse32_v_u32m2)(reinterpret_cast<std::uint32_t*>(out), values, numbers);
+        s.next += numbers;
     }
 };
 

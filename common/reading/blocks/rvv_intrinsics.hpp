@@ -2,8 +2,8 @@
 // RISC-V V's intrinsics by one spelling, for the files compiled for V.
 // Clang 14 has them as their first published form named them (vle8_v_u8m1);
 // from Clang 16 (the form of 0.11, __riscv_v_intrinsic) each name begins
-// with __riscv_, and the reductions and moves into a vector take no
-// vector of the values that they leave as they are.
+// with __riscv_, and the reductions and compressions take no vector of
+// the values that they leave as they are.
 #include "reading/blocks/cpu_paths.hpp"
 
 #include <riscv_vector.h>
@@ -16,16 +16,15 @@
 #define RVV(name) name
 #endif
 
-// The sum of the first `vl` elements of v and element 0 of `start`, in
-// element 0.
-BLOCK_INLINE vuint32m1_t sum_u32m4(vuint32m4_t v, vuint32m1_t start, std::size_t vl)
+// The elements of the first `vl` of v where `where` is set, in order from
+// element 0; the elements after them left undefined.
+BLOCK_INLINE vuint8m4_t compressed_u8m4(vuint8m4_t v, vbool2_t where, std::size_t vl)
 {
 #if defined(__riscv_v_intrinsic)
-    return __riscv_vredsum_vs_u32m4_u32m1(v, start, vl);
+    return __riscv_vcompress_vm_u8m4(v, where, vl);
 #else
-    // (The elements after the first left undefined: given as any vector's,
-    // they would be copied there.)
-    return vredsum_vs_u32m4_u32m1(vundefined_u32m1(), v, start, vl);
+    // (Given as any vector's, they would be copied there.)
+    return vcompress_vm_u8m4(where, vundefined_u8m4(), v, vl);
 #endif
 }
 

@@ -144,40 +144,40 @@ struct Vsx {
     // Two numbers of up to 16 digits each: the low and the high eight of
     // each (a doubleword), the first number's first; and where their last
     // digits lie.
-    struct Two {
+    struct Part {
         U32 eights;
         std::uint64_t lasts;
     };
 
-    Two two(Window first, Window second, std::uint64_t) const
+    Part part(const Window (&w)[2], std::uint64_t) const
     {
-        U16 fours = vec_pack(fours_of(first), fours_of(second));
+        U16 fours = vec_pack(fours_of(w[0]), fours_of(w[1]));
         return {vec_msum(fours, eight_weights, reinterpret_cast<U32>(zero)),
-                static_cast<std::uint64_t>(first.last) | static_cast<std::uint64_t>(second.last) << 8};
+                static_cast<std::uint64_t>(w[0].last) | static_cast<std::uint64_t>(w[1].last) << 8};
     }
 
     // Each number's high eight times 10^8 plus the doubleword of its two
     // eights: its value modulo 2^32 in the low word.
-    U64 magnitudes(Two n) const { return vec_mulo(n.eights, high_weight) + reinterpret_cast<U64>(n.eights); }
+    U64 magnitudes(Part n) const { return vec_mulo(n.eights, high_weight) + reinterpret_cast<U64>(n.eights); }
 
-    // What six() stores: the six values, and two that the next six overwrite.
-    static constexpr std::size_t six_writes = 8;
+    // Two windows to a part, three to a group: six values stored, and two that the next group overwrites.
+    static constexpr std::size_t windows_per_part = 2, parts_per_group = 3, group_writes = 8;
 
-    void six(Two n01, Two n23, Two n45, std::uint64_t negative, std::int32_t* out) const
+    void group(const Part (&n)[3], std::uint64_t negative, std::int32_t* out) const
     {
         // The six numbers' signs, gathered by bpermd: byte k of its index
         // (from the low end) names the bit, counted from the top, that bit
         // k of the result takes: 63 - last, which is last ^ 63; none from
         // 64 on, for the two bytes above the six and for the windows after
         // the block's last number (at 64).
-        std::uint64_t lasts = n01.lasts | n23.lasts << 16 | n45.lasts << 32;
+        std::uint64_t lasts = n[0].lasts | n[1].lasts << 16 | n[2].lasts << 32;
         auto s = static_cast<std::uint64_t>(
             __builtin_bpermd(static_cast<long long>(lasts ^ 0xffff3f3f3f3f3f3f), static_cast<long long>(negative)));
         const std::int32_t* sign = sign_rows.rows[s];
         // The low words of the numbers as store() puts them in memory, in
-        // the order 0 to 3 (of one Two, 0 and 1 twice).
-        U32 magnitudes0123 = vec_pack(magnitudes(n23), magnitudes(n01));
-        U32 magnitudes45 = vec_pack(magnitudes(n45), magnitudes(n45));
+        // the order 0 to 3 (of one part, 0 and 1 twice).
+        U32 magnitudes0123 = vec_pack(magnitudes(n[1]), magnitudes(n[0]));
+        U32 magnitudes45 = vec_pack(magnitudes(n[2]), magnitudes(n[2]));
         store(magnitudes0123 * reinterpret_cast<U32>(load(sign)), out);
         store(magnitudes45 * reinterpret_cast<U32>(load(sign + 4)), out + 4);
     }

@@ -110,27 +110,27 @@ struct Vxe {
     // Two numbers, each in a doubleword, signed. Pairs come to at most 99,
     // fours to 9999, eights to 99999999; the 64-bit sum of the eights,
     // whose low word is the value, does not overflow.
-    using Two = Doubles;
-    Two two(Window first, Window second, std::uint64_t negative) const
+    using Part = Doubles;
+    Part part(const Window (&w)[2], std::uint64_t negative) const
     {
-        Bytes pairs = vec_pack(reinterpret_cast<Halves>(pairs_of(digits_of(first))),
-                               reinterpret_cast<Halves>(pairs_of(digits_of(second))));
+        Bytes pairs = vec_pack(reinterpret_cast<Halves>(pairs_of(digits_of(w[0]))),
+                               reinterpret_cast<Halves>(pairs_of(digits_of(w[1]))));
         Halves fours = vec_meadd(pairs, hundreds, vec_mulo(pairs, ones));
         auto eights = reinterpret_cast<Words>(vec_meadd(fours, ten_thousands, vec_mulo(fours, one_halves)));
         // (The joins' words read as signed ones, the same bits.)
-        Words joins = vec_xl(
-            0, reinterpret_cast<const std::int32_t*>(&signed_joins.rows[negative_pair(negative, first, second)][0]));
+        Words joins =
+            vec_xl(0, reinterpret_cast<const std::int32_t*>(signed_joins[negative_pair(negative, w[0], w[1])]));
         return vec_meadd(eights, joins, vec_mulo(eights, joins));
     }
 
-    // What six() stores: the six values, and two that the next six overwrite.
-    static constexpr std::size_t six_writes = 8;
+    // Two windows to a part, three to a group: six values stored, and two that the next group overwrites.
+    static constexpr std::size_t windows_per_part = 2, parts_per_group = 3, group_writes = 8;
 
     // The low words of the doublewords, in order.
-    void six(Two n01, Two n23, Two n45, std::uint64_t, std::int32_t* out) const
+    void group(const Part (&n)[3], std::uint64_t, std::int32_t* out) const
     {
-        vec_xst(vec_pack(n01, n23), 0, out);
-        vec_xst(vec_pack(n45, n45), 0, out + 4);
+        vec_xst(vec_pack(n[0], n[1]), 0, out);
+        vec_xst(vec_pack(n[2], n[2]), 0, out + 4);
     }
 };
 

@@ -13,10 +13,10 @@
 
 // The vector paths' conversion, written once over each instruction set's
 // kernel: each number that ends in a block is converted from the 16
-// bytes that end with its last digit (its window), six numbers at a
-// time, two windows to each call of the kernel (which holds them in one
-// register, a lane each, where its registers hold two windows; RISC-V
-// V's kernel sums each in a register group of its own).
+// bytes that end with its last digit (its window): a few windows to a
+// part, which the kernel converts apart, and a few parts to a group, which
+// it joins and stores at once (two windows to a register of 128 bits and
+// three registers; on RISC-V V six windows in one register group).
 
 // The most digits of one number in a block that a window holds.
 constexpr int window_digits = 16;
@@ -69,23 +69,14 @@ BLOCK_INLINE unsigned negative_pair(std::uint64_t negative, const Window& first,
 }
 
 // The last step of two numbers' conversion where a kernel multiplies
-// each number's eights, high then low, and adds them: entry [s] weighs
+// each number's eights, high then low, and adds them: row [s] weighs
 // them by 10^8 and 1, the first number's by -1 where bit 0 of s is set
 // and the second's where bit 1 is (negative_pair), and so signs them
 // too, modulo 2^32.
-struct SignedJoins {
-    std::uint32_t rows[4][4];
-};
-constexpr SignedJoins signed_joins = [] {
-    SignedJoins j{};
-    for (std::size_t s = 0; s < 4; ++s)
-        for (std::size_t number = 0; number < 2; ++number) {
-            std::uint32_t sign = 0u - static_cast<std::uint32_t>((s >> number) & 1) * 2 + 1; // 1 or -1
-            j.rows[s][2 * number] = 100000000u * sign;
-            j.rows[s][2 * number + 1] = sign;
-        }
-    return j;
-}();
+constexpr std::uint32_t signed_joins[4][4] = {{100000000, 1, 100000000, 1},
+                                              {0u - 100000000, 0u - 1, 100000000, 1},
+                                              {100000000, 1, 0u - 100000000, 0u - 1},
+                                              {0u - 100000000, 0u - 1, 0u - 100000000, 0u - 1}};
 
 // A value shown to the compiler as one that it cannot know. A kernel's
 // constants, made once before the walk and shown so, are kept in
@@ -120,58 +111,61 @@ BLOCK_INLINE auto signs_of(const K& kernel, const BlockNumbers& b)
 template <typename K>
 using SignsOf = decltype(signs_of(std::declval<const K&>(), std::declval<const BlockNumbers&>()));
 
-// What an instruction set's kernel gives the conversion below: the
-// expressions that the conversion writes, each of the type given. A
-// kernel is made once, before the walk, and may hold constants that it
-// keeps in registers (unknown()).
+// What an instruction set's kernel gives the conversion below, each of
+// the type given. A kernel is made once, before the walk, and may hold
+// constants that it keeps in registers (unknown()).
 //  - kernel.classify(p, c) -> bool: the 64 bytes' digit, sign and minus
 //    masks at p, which the layout reads (c.space may be left unset: the
 //    vector kernels leave it); false where a byte is in no class.
 //  - kernel.signs(b), where the kernel has it (else b.negative): what
 //    the kernel signs the block's numbers by, s, of a type that the
 //    conversion copies (SignsOf).
-//  - kernel.two(w0, w1, s) -> K::Two: two numbers' windows, converted as
-//    far as each register goes; a value that the conversion copies.
-//  - kernel.six(n01, n23, n45, s, out) -> void: six numbers from three
-//    such twos, signed, stored at out, and after them up to
-//    K::six_writes - 6 values that the next six overwrite; s moved on to
-//    the next six.
+//  - kernel.part(windows, s) -> K::Part: K::windows_per_part (1 or more)
+//    windows of numbers in order, converted as far as they go apart; a
+//    value that the conversion copies.
+//  - kernel.group(parts, s, out) -> void: K::parts_per_group (1 or more)
+//    parts' numbers signed, stored at out, and values after them that the
+//    next group overwrites, at most K::group_writes in all; s moved on.
 template <typename K>
-concept Kernel = std::default_initializable<K> && std::copyable<SignsOf<K>> && std::copyable<typename K::Two> &&
-    requires(const K kernel, const char* p, ByteClasses& c, Window w, SignsOf<K>& s, const typename K::Two& n,
-             std::int32_t* out)
+concept Kernel = std::default_initializable<K> && std::copyable<SignsOf<K>> && std::copyable<typename K::Part> &&
+    requires(const K kernel, const char* p, ByteClasses& c, const Window (&windows)[K::windows_per_part], SignsOf<K>& s,
+             const typename K::Part (&parts)[K::parts_per_group], std::int32_t* out)
 {
     requires std::same_as<decltype(kernel.classify(p, c)), bool>;
-    requires std::same_as<decltype(kernel.two(w, w, std::as_const(s))), typename K::Two>;
-    requires std::same_as<decltype(kernel.six(n, n, n, s, out)), void>;
-    typename std::integral_constant<std::size_t, K::six_writes>;
-    requires K::six_writes >= 6;
+    requires std::same_as<decltype(kernel.part(windows, std::as_const(s))), typename K::Part>;
+    requires std::same_as<decltype(kernel.group(parts, s, out)), void>;
+    typename std::integral_constant<std::size_t, K::group_writes>;
+    requires K::windows_per_part >= 1 && K::parts_per_group >= 1 &&
+        K::group_writes >= std::size_t{K::windows_per_part} * K::parts_per_group;
 };
 
-// Converts the numbers that end in the block at p, the first of them with
-// `carried` digits before it. A block of numbers of nine or ten digits
-// ends five or six, so the loop mostly runs once and its branch is
-// foreseen.
 template <Kernel K>
-BLOCK_INLINE void convert_by_sixes(const K& kernel, const char* p, const BlockNumbers& b, int carried,
-                                   std::int32_t* out)
+constexpr std::size_t numbers_per_group = std::size_t{K::windows_per_part} * K::parts_per_group;
+
+// Converts the numbers that end in the block at p, the first of them with
+// `carried` digits before it, a group at a time. A block of numbers of
+// nine or ten digits ends five or six, so the loop mostly runs once (six
+// or more to a group) and its branch is foreseen. The windows and parts
+// are made in order, as a braced list's elements are, without a loop.
+template <Kernel K>
+BLOCK_INLINE void convert_by_groups(const K& kernel, const char* p, const BlockNumbers& b, int carried,
+                                    std::int32_t* out)
 {
     SignsOf<K> signs = signs_of(kernel, b);
     std::uint64_t lasts = b.lasts;
     std::ptrdiff_t before = -carried - 1; // the last digit of the number before
-    for (;;) {
-        Window w0 = next_window(p, lasts, before);
-        Window w1 = next_window(p, lasts, before);
-        typename K::Two n01 = kernel.two(w0, w1, signs);
-        Window w2 = next_window(p, lasts, before);
-        Window w3 = next_window(p, lasts, before);
-        typename K::Two n23 = kernel.two(w2, w3, signs);
-        Window w4 = next_window(p, lasts, before);
-        Window w5 = next_window(p, lasts, before);
-        kernel.six(n01, n23, kernel.two(w4, w5, signs), signs, out);
+    auto part = [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        return kernel.part({((void)I, next_window(p, lasts, before))...}, std::as_const(signs));
+    };
+    auto group = [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        kernel.group({((void)I, part(std::make_index_sequence<K::windows_per_part>{}))...}, signs, out);
+    };
+    for (;; out += numbers_per_group<K>) {
+        group(std::make_index_sequence<K::parts_per_group>{});
         if (lasts == 0)
             return;
-        out += 6;
     }
 }
 
@@ -180,9 +174,11 @@ BLOCK_INLINE void convert_by_sixes(const K& kernel, const char* p, const BlockNu
 template <Kernel K>
 struct WindowPath {
     static constexpr int longest_run = window_digits;
-    // Converted six at a time, a block of up to 32 numbers writes no more
-    // than this many values.
-    static constexpr std::size_t most_written = (most_per_block + 5) / 6 * 6 + (K::six_writes - 6);
+    // Converted a group at a time, a block of up to 32 numbers writes no
+    // more than this many values: its last group begins at the last
+    // multiple of the group's count below 32.
+    static constexpr std::size_t most_written =
+        (most_per_block - 1) / numbers_per_group<K> * numbers_per_group<K> + K::group_writes;
 
     K kernel;
 
@@ -190,7 +186,7 @@ struct WindowPath {
 
     std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out) const
     {
-        convert_by_sixes(kernel, p, b, carried, out);
+        convert_by_groups(kernel, p, b, carried, out);
         return out + set_bits(b.lasts);
     }
 };
