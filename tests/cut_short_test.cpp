@@ -1,0 +1,162 @@
+// tallymean on a file that is cut short: before it starts, or while it
+// reads it. It must end with the one line that says how many values it
+// read, status 1 and no signal, or (where it read the whole file before
+// the cut) print the right average.
+#include "process.hpp"
+#include "program_paths.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A count and that many random 32-bit values, in pairs that add up to 3,
+// so that their average is 1.5 whatever they are; and where each value's
+// text begins. About 3.3 MB: a dozen of the reader's 256 KiB blocks.
+struct ValuesFile {
+    static constexpr long long count = 300000;
+    std::string text;
+    std::vector<long long> starts;
+
+    ValuesFile()
+    {
+        std::mt19937 random(43);
+        text = std::to_string(count) + "\n";
+        for (long long i = 0; i < count; i += 2) {
+            auto v = static_cast<std::int32_t>(random() | 4); // none of the four least: 3 - v fits
+            for (std::int64_t value : {std::int64_t{v}, 3 - std::int64_t{v}}) {
+                starts.push_back(static_cast<long long>(text.size()));
+                text += std::to_string(value) + (starts.size() % 10 == 0 ? "\n" : " ");
+            }
+        }
+    }
+
+    // How many values begin in the file's first `length` bytes: those that
+    // a reader of only those bytes takes, a value cut short among them.
+    long long begun_before(long long length) const
+    {
+        long long k = 0;
+        while (k < count && starts[static_cast<std::size_t>(k)] < length)
+            ++k;
+        return k;
+    }
+};
+
+const ValuesFile& values_file()
+{
+    static const ValuesFile file;
+    return file;
+}
+
+std::string ended_after(long long k)
+{
+    return text_mode("tallymean: the input ended after " + std::to_string(k) + " of " +
+                     std::to_string(ValuesFile::count) + " values\n");
+}
+
+// The lengths at which the file is cut: right after the count, in the first
+// value, around the reader's first blocks (a read of 256 KiB ends near
+// these), on both sides of a line break, and at lengths drawn at random; but
+// never within the last value (the file would still hold every value) nor
+// right after a minus sign (a sign alone is no value).
+std::vector<long long> cut_lengths()
+{
+    const ValuesFile& f = values_file();
+    const long long block = 256 * 1024;
+    std::vector<long long> lengths = {f.starts[0],   f.starts[0] + 1,  block - 1,    block,          block + 1,
+                                      2 * block + 3, f.starts[10] - 1, f.starts[10], f.starts.back()};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<long long> anywhere(f.starts[0], f.starts.back());
+    for (int i = 0; i < 12; ++i)
+        lengths.push_back(anywhere(random));
+    for (long long& length : lengths)
+        if (f.text[static_cast<std::size_t>(length - 1)] == '-')
+            ++length;
+    return lengths;
+}
+
+// Cut before it starts: exactly the values that the shorter file holds.
+TEST(TallymeanOnAFileCutShort, SaysHowManyValuesTheFileHeld)
+{
+    const ValuesFile& f = values_file();
+    const std::string file = "cut-short-before.txt";
+    for (long long length : cut_lengths()) {
+        std::ofstream(file, std::ios::binary).write(f.text.data(), length);
+        Outcome r = run_program(program_path("tallymean"), "", RunOptions().input_from(file));
+        EXPECT_EQ(r.out, "") << "cut at " << length;
+        EXPECT_EQ(r.err, ended_after(f.begun_before(length))) << "cut at " << length;
+        EXPECT_EQ(r.status, 1) << "cut at " << length;
+        EXPECT_EQ(r.signal, 0) << "cut at " << length;
+    }
+    std::remove(file.c_str());
+}
+
+#ifndef _WIN32
+// Cut while it reads: once it has read past `reached` (or after a long
+// deadline, should it never get there), the file is cut to `length`,
+// behind what it has read or ahead of it. It has then read at least the
+// values that begin before the cut, and it says so; or it had read the
+// whole file before the cut and prints the average.
+TEST(TallymeanOnAFileCutShort, SaysHowManyItReadWhenCutWhileItReads)
+{
+    const ValuesFile& f = values_file();
+    const auto size = static_cast<long long>(f.text.size());
+    struct Cut {
+        long long reached;
+        long long length;
+    };
+    const long long block = 256 * 1024;
+    const Cut cuts[] = {
+        {1, size / 2},                   // ahead, as soon as it has read
+        {block, block / 2},              // behind its first block
+        {size / 2, size / 4},            // far behind
+        {size / 4, 3 * size / 4},        // far ahead
+        {2 * block, 2 * block + 1},      // just ahead, within a number or after it
+        {size / 3, f.starts.back() - 1}, // ahead, in the value before the last
+    };
+    const std::string file = "cut-short-while.txt";
+    const std::regex error_line(text_mode("tallymean: the input ended after ([0-9]+) of 300000 values\n"));
+    for (const Cut& cut : cuts) {
+        std::ofstream(file, std::ios::binary) << f.text;
+        long long length = cut.length + (f.text[static_cast<std::size_t>(cut.length - 1)] == '-' ? 1 : 0);
+        auto cut_once_read = [&](int input) {
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (lseek(input, 0, SEEK_CUR) < cut.reached && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            ASSERT_EQ(truncate(file.c_str(), length), 0);
+        };
+        Outcome r = run_program(program_path("tallymean"), "", RunOptions().input_from(file).meanwhile(cut_once_read));
+        std::string where = "cut to " + std::to_string(length) + " once past " + std::to_string(cut.reached);
+        EXPECT_EQ(r.signal, 0) << where;
+        std::smatch read;
+        if (r.status == 0) {
+            EXPECT_EQ(r.out, "1.500000") << where;
+            EXPECT_EQ(r.err, "") << where;
+        } else if (std::regex_match(r.err, read, error_line)) {
+            EXPECT_EQ(r.out, "") << where;
+            EXPECT_EQ(r.status, 1) << where;
+            long long k = std::stoll(read[1]);
+            EXPECT_GE(k, f.begun_before(length)) << where;
+            EXPECT_LT(k, ValuesFile::count) << where;
+        } else {
+            ADD_FAILURE() << where << ": status " << r.status << ", out \"" << r.out << "\", err \"" << r.err << '"';
+        }
+    }
+    std::remove(file.c_str());
+}
+#endif
+
+} // namespace
