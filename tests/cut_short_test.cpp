@@ -1,7 +1,9 @@
 // tallymean on a file that is cut short: before it starts, or while it
 // reads it. It must end with the one line that says how many values it
 // read, status 1 and no signal, or (where it read the whole file before
-// the cut) print the right average.
+// the cut) print the right average. Where what it read ends right after
+// a minus sign, the last value is that sign alone, which is no whole
+// number, as %d reads it: it says so, of that value.
 #include "process.hpp"
 #include "program_paths.hpp"
 
@@ -53,12 +55,27 @@ struct ValuesFile {
             ++k;
         return k;
     }
+
+    // Whether value k (from 1) is negative: its text begins with a minus.
+    bool negative(long long k) const
+    {
+        return text[static_cast<std::size_t>(starts[static_cast<std::size_t>(k - 1)])] == '-';
+    }
+
+    // Whether the first `length` bytes end with a minus sign.
+    bool minus_at_end(long long length) const { return text[static_cast<std::size_t>(length - 1)] == '-'; }
 };
 
 const ValuesFile& values_file()
 {
     static const ValuesFile file;
     return file;
+}
+
+std::string not_a_number(long long k)
+{
+    return text_mode("tallymean: value " + std::to_string(k) + " of " + std::to_string(ValuesFile::count) +
+                     " is not a whole number\n");
 }
 
 std::string ended_after(long long k)
@@ -97,7 +114,8 @@ TEST(TallymeanOnAFileCutShort, SaysHowManyValuesTheFileHeld)
         std::ofstream(file, std::ios::binary).write(f.text.data(), length);
         Outcome r = run_program(program_path("tallymean"), "", RunOptions().input_from(file));
         EXPECT_EQ(r.out, "") << "cut at " << length;
-        EXPECT_EQ(r.err, ended_after(f.begun_before(length))) << "cut at " << length;
+        long long k = f.begun_before(length);
+        EXPECT_EQ(r.err, f.minus_at_end(length) ? not_a_number(k) : ended_after(k)) << "cut at " << length;
         EXPECT_EQ(r.status, 1) << "cut at " << length;
         EXPECT_EQ(r.signal, 0) << "cut at " << length;
     }
@@ -108,8 +126,10 @@ TEST(TallymeanOnAFileCutShort, SaysHowManyValuesTheFileHeld)
 // Cut while it reads: once it has read past `reached` (or after a long
 // deadline, should it never get there), the file is cut to `length`,
 // behind what it has read or ahead of it. It has then read at least the
-// values that begin before the cut, and it says so; or it had read the
-// whole file before the cut and prints the average.
+// values that begin before the cut, and it says so (or, where what it
+// read ends with a minus sign, that that value, a negative one, is no
+// whole number); or it had read the whole file before the cut and prints
+// the average.
 TEST(TallymeanOnAFileCutShort, SaysHowManyItReadWhenCutWhileItReads)
 {
     const ValuesFile& f = values_file();
@@ -119,19 +139,24 @@ TEST(TallymeanOnAFileCutShort, SaysHowManyItReadWhenCutWhileItReads)
         long long length;
     };
     const long long block = 256 * 1024;
+    long long negative = f.begun_before(3 * size / 4);
+    while (!f.negative(negative))
+        ++negative;
     const Cut cuts[] = {
-        {1, size / 2},                   // ahead, as soon as it has read
-        {block, block / 2},              // behind its first block
-        {size / 2, size / 4},            // far behind
-        {size / 4, 3 * size / 4},        // far ahead
-        {2 * block, 2 * block + 1},      // just ahead, within a number or after it
-        {size / 3, f.starts.back() - 1}, // ahead, in the value before the last
+        {1, size / 2},                                                    // ahead, as soon as it has read
+        {block, block / 2},                                               // behind its first block
+        {size / 2, size / 4},                                             // far behind
+        {size / 4, 3 * size / 4},                                         // far ahead
+        {2 * block, 2 * block + 1},                                       // just ahead, within a number or after it
+        {size / 3, f.starts.back() - 1},                                  // ahead, in the value before the last
+        {size / 2, f.starts[static_cast<std::size_t>(negative - 1)] + 1}, // ahead, right after a minus sign
     };
     const std::string file = "cut-short-while.txt";
-    const std::regex error_line(text_mode("tallymean: the input ended after ([0-9]+) of 300000 values\n"));
+    const std::regex ended_line(text_mode("tallymean: the input ended after ([0-9]+) of 300000 values\n"));
+    const std::regex sign_line(text_mode("tallymean: value ([0-9]+) of 300000 is not a whole number\n"));
     for (const Cut& cut : cuts) {
         std::ofstream(file, std::ios::binary) << f.text;
-        long long length = cut.length + (f.text[static_cast<std::size_t>(cut.length - 1)] == '-' ? 1 : 0);
+        long long length = cut.length;
         auto cut_once_read = [&](int input) {
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (lseek(input, 0, SEEK_CUR) < cut.reached && std::chrono::steady_clock::now() < deadline)
@@ -145,12 +170,19 @@ TEST(TallymeanOnAFileCutShort, SaysHowManyItReadWhenCutWhileItReads)
         if (r.status == 0) {
             EXPECT_EQ(r.out, "1.500000") << where;
             EXPECT_EQ(r.err, "") << where;
-        } else if (std::regex_match(r.err, read, error_line)) {
+        } else if (std::regex_match(r.err, read, ended_line)) {
             EXPECT_EQ(r.out, "") << where;
             EXPECT_EQ(r.status, 1) << where;
             long long k = std::stoll(read[1]);
             EXPECT_GE(k, f.begun_before(length)) << where;
             EXPECT_LT(k, ValuesFile::count) << where;
+        } else if (std::regex_match(r.err, read, sign_line)) {
+            EXPECT_EQ(r.out, "") << where;
+            EXPECT_EQ(r.status, 1) << where;
+            long long k = std::stoll(read[1]);
+            EXPECT_GE(k, f.begun_before(length)) << where;
+            EXPECT_LT(k, ValuesFile::count) << where;
+            EXPECT_TRUE(f.negative(k)) << where << ": value " << k;
         } else {
             ADD_FAILURE() << where << ": status " << r.status << ", out \"" << r.out << "\", err \"" << r.err << '"';
         }
