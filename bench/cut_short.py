@@ -12,7 +12,10 @@ cuts the file to a random length and writes it whole again after the run.
 Each run must print the right average (where it had read the whole file
 before the cut) or nothing but the one line `tallymean: the input ended
 after K of N values`, with K below N, and end with status 1; never by a
-signal. Each run's peak memory (by /usr/bin/time, which counts its own
+signal. (Where what it read ends right after a minus sign, at the cut or
+at the end of a read that the cut left last, the last value is that sign
+alone, no whole number as %d reads it: `tallymean: value K of N is not a
+whole number`, status 1, holds too, for a negative value K.) Each run's peak memory (by /usr/bin/time, which counts its own
 few pages before it starts the program too) must stay under 8 MiB. It
 prints each try and ends with status 0 if all held, 1 if not.
 """
@@ -31,12 +34,15 @@ AVERAGE = "1.500000"
 
 def write_values(path, count, rng):
     """The count and `count` values, in pairs v, 3 - v; a block of them
-    written again and again, so that a large file is written fast."""
+    written again and again, so that a large file is written fast. Returns
+    the file's size and whether value k (from 1) is negative."""
     block_values = min(count, 1_000_000)
     parts = []
+    negatives = []
     for i in range(0, block_values, 2):
         v = rng.randrange(-(2**31) + 4, 2**31)
         parts.append(f"{v} {3 - v}" + ("\n" if i % 10 == 8 else " "))
+        negatives += [v < 0, 3 - v < 0]
     block = "".join(parts).encode()
     with open(path, "wb") as f:
         f.write(f"{count}\n".encode())
@@ -44,7 +50,7 @@ def write_values(path, count, rng):
             f.write(block)
         f.flush()
         os.fsync(f.fileno())
-    return os.path.getsize(path)
+    return os.path.getsize(path), lambda k: negatives[(k - 1) % block_values]
 
 
 def run(tallymean, path, cut=None):
@@ -83,8 +89,9 @@ def main():
         parser.error("--values must be even (the values come in pairs)")
     rng = random.Random(args.seed)
     path = os.path.join(args.folder, "cut-short-input.txt")
-    size = write_values(path, args.values, rng)
-    error_line = re.compile(rf"tallymean: the input ended after ([0-9]+) of {args.values} values\n")
+    size, negative = write_values(path, args.values, rng)
+    ended_line = re.compile(rf"tallymean: the input ended after ([0-9]+) of {args.values} values\n")
+    sign_line = re.compile(rf"tallymean: value ([0-9]+) of {args.values} is not a whole number\n")
     print(f"cut_short: {args.values} values, {size / 1e9:.2f} GB, seed {args.seed}")
     ok = True
     try:
@@ -95,11 +102,15 @@ def main():
         for i in range(args.tries):
             cut = (rng.uniform(0, 1.2 * whole), rng.randrange(size // 100, size - 100))
             out, err, status, peak, _ = run(args.tallymean, path, cut)
-            read = error_line.fullmatch(err)
+            ended, sign = ended_line.fullmatch(err), sign_line.fullmatch(err)
             if status == 0:
                 held, what = out == AVERAGE and err == "", f"the average {out!r}"
-            elif read:
-                held, what = out == "" and status == 1 and int(read[1]) < args.values, f"ended after {read[1]}"
+            elif ended:
+                held, what = out == "" and status == 1 and int(ended[1]) < args.values, f"ended after {ended[1]}"
+            elif sign:
+                k = int(sign[1])
+                held = out == "" and status == 1 and k < args.values and negative(k)
+                what = f"value {k}, a minus sign alone"
             else:
                 held, what = False, f"out {out!r} err {err!r}"
             held &= status is not None and peak < LIMIT_KIB
