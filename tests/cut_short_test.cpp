@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +76,18 @@ std::string not_a_number(long long k)
 {
     return text_mode("tallymean: value " + std::to_string(k) + " of " + std::to_string(ValuesFile::count) +
                      " is not a whole number\n");
+}
+
+// K of a message that is `before`, K and `after`, if `message` is one.
+std::optional<long long> number_between(const std::string& message, const std::string& before, const std::string& after)
+{
+    if (message.size() <= before.size() + after.size() || message.compare(0, before.size(), before) != 0 ||
+        message.compare(message.size() - after.size(), after.size(), after) != 0)
+        return std::nullopt;
+    std::string digits = message.substr(before.size(), message.size() - before.size() - after.size());
+    if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoll(digits);
 }
 
 std::string ended_after(long long k)
@@ -152,8 +164,6 @@ TEST(TallymeanOnAFileCutShort, SaysHowManyItReadWhenCutWhileItReads)
         {size / 2, f.starts[static_cast<std::size_t>(negative - 1)] + 1}, // ahead, right after a minus sign
     };
     const std::string file = "cut-short-while.txt";
-    const std::regex ended_line(text_mode("tallymean: the input ended after ([0-9]+) of 300000 values\n"));
-    const std::regex sign_line(text_mode("tallymean: value ([0-9]+) of 300000 is not a whole number\n"));
     for (const Cut& cut : cuts) {
         std::ofstream(file, std::ios::binary) << f.text;
         long long length = cut.length;
@@ -166,23 +176,24 @@ TEST(TallymeanOnAFileCutShort, SaysHowManyItReadWhenCutWhileItReads)
         Outcome r = run_program(program_path("tallymean"), "", RunOptions().input_from(file).meanwhile(cut_once_read));
         std::string where = "cut to " + std::to_string(length) + " once past " + std::to_string(cut.reached);
         EXPECT_EQ(r.signal, 0) << where;
-        std::smatch read;
+        std::optional<long long> ended =
+            number_between(r.err, "tallymean: the input ended after ",
+                           text_mode(" of " + std::to_string(ValuesFile::count) + " values\n"));
+        std::optional<long long> sign =
+            number_between(r.err, "tallymean: value ",
+                           text_mode(" of " + std::to_string(ValuesFile::count) + " is not a whole number\n"));
         if (r.status == 0) {
             EXPECT_EQ(r.out, "1.500000") << where;
             EXPECT_EQ(r.err, "") << where;
-        } else if (std::regex_match(r.err, read, ended_line)) {
+        } else if (ended || sign) {
             EXPECT_EQ(r.out, "") << where;
             EXPECT_EQ(r.status, 1) << where;
-            long long k = std::stoll(read[1]);
+            long long k = ended ? *ended : *sign;
             EXPECT_GE(k, f.begun_before(length)) << where;
             EXPECT_LT(k, ValuesFile::count) << where;
-        } else if (std::regex_match(r.err, read, sign_line)) {
-            EXPECT_EQ(r.out, "") << where;
-            EXPECT_EQ(r.status, 1) << where;
-            long long k = std::stoll(read[1]);
-            EXPECT_GE(k, f.begun_before(length)) << where;
-            EXPECT_LT(k, ValuesFile::count) << where;
-            EXPECT_TRUE(f.negative(k)) << where << ": value " << k;
+            if (sign) {
+                EXPECT_TRUE(f.negative(k)) << where << ": value " << k << " is not a minus sign alone";
+            }
         } else {
             ADD_FAILURE() << where << ": status " << r.status << ", out \"" << r.out << "\", err \"" << r.err << '"';
         }
