@@ -78,18 +78,6 @@ std::string not_a_number(long long k)
                      " is not a whole number\n");
 }
 
-// K of a message that is `before`, K and `after`, if `message` is one.
-std::optional<long long> number_between(const std::string& message, const std::string& before, const std::string& after)
-{
-    if (message.size() <= before.size() + after.size() || message.compare(0, before.size(), before) != 0 ||
-        message.compare(message.size() - after.size(), after.size(), after) != 0)
-        return std::nullopt;
-    std::string digits = message.substr(before.size(), message.size() - before.size() - after.size());
-    if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return std::stoll(digits);
-}
-
 std::string ended_after(long long k)
 {
     return text_mode("tallymean: the input ended after " + std::to_string(k) + " of " +
@@ -135,6 +123,18 @@ TEST(TallymeanOnAFileCutShort, SaysHowManyValuesTheFileHeld)
 }
 
 #ifndef _WIN32
+// K of a message that is `before`, K and `after`, if `message` is one.
+std::optional<long long> number_between(const std::string& message, const std::string& before, const std::string& after)
+{
+    if (message.size() <= before.size() + after.size() || message.compare(0, before.size(), before) != 0 ||
+        message.compare(message.size() - after.size(), after.size(), after) != 0)
+        return std::nullopt;
+    std::string digits = message.substr(before.size(), message.size() - before.size() - after.size());
+    if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoll(digits);
+}
+
 // Cut while it reads: once it has read past `reached` (or after a long
 // deadline, should it never get there), the file is cut to `length`,
 // behind what it has read or ahead of it. It has then read at least the
