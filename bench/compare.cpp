@@ -171,6 +171,7 @@ bool line_up(const char* what, const std::vector<Contender>& contenders, const s
             keep_best(best[c], std::move(m));
         }
     std::vector<double> medians;
+    medians.reserve(seconds.size());
     for (const std::vector<double>& s : seconds)
         medians.push_back(median(s));
     std::printf("%s, median (best) of %d:\n", what, runs);

@@ -92,7 +92,7 @@ std::string ended_after(long long k)
 std::vector<long long> cut_lengths()
 {
     const ValuesFile& f = values_file();
-    const long long block = 256 * 1024;
+    const long long block = 256LL * 1024;
     std::vector<long long> lengths = {f.starts[0],   f.starts[0] + 1,  block - 1,    block,          block + 1,
                                       2 * block + 3, f.starts[10] - 1, f.starts[10], f.starts.back()};
     std::mt19937 random(7);
@@ -150,7 +150,7 @@ TEST(TallymeanOnAFileCutShort, SaysHowManyItReadWhenCutWhileItReads)
         long long reached;
         long long length;
     };
-    const long long block = 256 * 1024;
+    const long long block = 256LL * 1024;
     long long negative = f.begun_before(3 * size / 4);
     while (!f.negative(negative))
         ++negative;
