@@ -1,6 +1,7 @@
 // Runs one of our programs beside plain counterparts on the same input
-// and prints the best wall time of several runs, the CPU time, the peak
-// memory, and the ratios.
+// and prints the wall time of several runs (tallymean's: the median and
+// the best, the others: the best), the CPU time, the peak memory, and the
+// ratios.
 //
 //   compare tallymean OURS SCANF BUFFERED [VALUES] [LABEL=PATH...]
 //       10 million random values by default, from a file and through a
@@ -142,35 +143,71 @@ bool side_by_side(const char* what, const std::string& ours, const std::string& 
     return same;
 }
 
+template <typename T>
+T median(std::vector<T> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 struct Contender {
     const char* name;
     Command command;
     bool averages; // prints the average, which must be tallymean's
 };
 
-// tallymean and the others on the same input, their runs taken in turn;
-// each one's best time, and its time over tallymean's.
+// tallymean and the others on the same input, their runs taken in turn
+// (so that a busy moment of the machine weighs on all alike): each one's
+// median and best time, and its median time over tallymean's. Pinned to
+// one core (taskset -c N compare ...), every run is on that core.
 bool line_up(const char* what, const std::vector<Contender>& contenders, const std::string& input, Feed feed, int runs)
 {
     std::vector<Measure> best(contenders.size());
+    std::vector<std::vector<double>> seconds(contenders.size());
     for (int i = 0; i < runs; ++i)
-        for (std::size_t c = 0; c < contenders.size(); ++c)
-            keep_best(best[c], run_once(contenders[c].command, input, feed));
-    std::printf("%s, best of %d:\n", what, runs);
+        for (std::size_t c = 0; c < contenders.size(); ++c) {
+            Measure m = run_once(contenders[c].command, input, feed);
+            seconds[c].push_back(m.seconds);
+            keep_best(best[c], std::move(m));
+        }
+    std::vector<double> medians;
+    medians.reserve(seconds.size());
+    for (const std::vector<double>& s : seconds)
+        medians.push_back(median(s));
+    std::printf("%s, median (best) of %d:\n", what, runs);
     bool same = true;
     for (std::size_t c = 0; c < contenders.size(); ++c) {
         bool differs = contenders[c].averages && best[c].out != best[0].out;
         same &= !differs;
-        std::printf("  %-28s %8.4f s  cpu %7.4f s  %6ld KiB  %7.2fx tallymean's time%s\n", contenders[c].name,
-                    best[c].seconds, best[c].cpu_seconds, best[c].peak_kib, best[c].seconds / best[0].seconds,
+        std::printf("  %-28s %8.4f s (%8.4f)  cpu %7.4f s  %6ld KiB  %7.2fx tallymean's time%s\n", contenders[c].name,
+                    medians[c], best[c].seconds, best[c].cpu_seconds, best[c].peak_kib, medians[c] / medians[0],
                     differs ? "  OUTPUT DIFFERS" : "");
     }
     // The floors: one pass over the same bytes, which tallymean's time is
     // measured against.
     for (std::size_t c = 0; c < contenders.size(); ++c)
         if (!contenders[c].averages)
-            std::printf("  tallymean over %s: %.2fx\n", contenders[c].name, best[0].seconds / best[c].seconds);
+            std::printf("  tallymean over %s: %.2fx (best over best %.2fx)\n", contenders[c].name,
+                        medians[0] / medians[c], best[0].seconds / best[c].seconds);
     return same;
+}
+
+// Copies the file in 1 MiB reads and writes, and has it on disk before
+// anything is timed.
+void copy_in_large_writes(const std::string& from, const std::string& to)
+{
+    int in = open(from.c_str(), O_RDONLY);
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0)
+        std::exit(2);
+    std::vector<char> buffer(std::size_t{1} << 20);
+    long n;
+    while ((n = read(in, buffer.data(), buffer.size())) > 0)
+        if (write(out, buffer.data(), static_cast<std::size_t>(n)) != n)
+            std::exit(2);
+    fsync(out);
+    close(in);
+    close(out);
 }
 
 struct Sample {
@@ -203,13 +240,6 @@ Sample run_small(const std::string& program, const std::string& input_file)
     close(input);
     close(null);
     return {seconds, usage.ru_minflt + usage.ru_majflt};
-}
-
-template <typename T>
-T median(std::vector<T> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The plain program and each build in turn, `pairs` times after a
@@ -310,6 +340,13 @@ int main(int argc, char** argv)
         fsync(fileno(f)); // no write-back of it while the programs are timed
         std::fclose(f);
         std::printf("tallymean: %ld random 32-bit values, %.1f MB\n", values, static_cast<double>(size) / 1e6);
+        // The same bytes written again in 1 MiB writes, as cp writes a
+        // copy: on Linux the page cache may then hold them in larger
+        // pages, which every reader reads faster (a plain read of them
+        // about twice as fast with ext4 as of the file above, which
+        // stdio wrote in 4 KiB writes).
+        std::string copied = "compare-input-large-writes.txt";
+        copy_in_large_writes(input, copied);
         std::vector<Contender> contenders = {
             {"tallymean", {argv[2]}, true},
             {"scanf loop", {argv[3]}, true},
@@ -324,7 +361,11 @@ int main(int argc, char** argv)
         }
         contenders.push_back({"plain read, 256 KiB blocks", {"dd", "bs=256k", "of=/dev/null", "status=none"}, false});
         contenders.push_back({"wc -l (one pass, no parsing)", {"wc", "-l"}, false});
-        same &= line_up("from a file", contenders, input, Feed::file, 9);
+        same &= line_up("from a file", contenders, input, Feed::file, 30);
+        // tallymean and the single passes only: the others take long.
+        std::vector<Contender> passes = {contenders[0], contenders[contenders.size() - 2], contenders.back()};
+        same &= line_up("from a file written in 1 MiB writes", passes, copied, Feed::file, 30);
+        std::remove(copied.c_str());
         contenders[contenders.size() - 2].name = "cat | plain read";
         contenders.back().name = "cat | wc -l";
         same &= line_up("through a pipe from cat", contenders, input, Feed::pipe, 9);

@@ -25,12 +25,18 @@ struct RunOptions {
     std::string stdout_file;  // standard output to this file
     std::string repeated;     // after the input, this text `repeat` times, as long as the program reads
     long long repeat = 0;
+    // POSIX: called on a thread of its own while the program runs, with a
+    // descriptor of stdin_file that shares the program's offset in it (so
+    // it tells how far the program has read); the outcome is collected
+    // after it returns.
+    std::function<void(int stdin_fd)> while_running;
 
     RunOptions& input_from(const std::string& file, long long at = 0)
     {
         return stdin_file = file, stdin_seek = at, *this;
     }
     RunOptions& output_to(const std::string& file) { return stdout_file = file, *this; }
+    RunOptions& meanwhile(std::function<void(int stdin_fd)> call) { return while_running = std::move(call), *this; }
     RunOptions& then_repeating(const std::string& text, long long times)
     {
         return repeated = text, repeat = times, *this;

@@ -135,6 +135,9 @@ Outcome run(const std::vector<std::string>& command, const std::string& input, c
         feed_input(input, options, put);
         close(in[1]);
     });
+    std::thread meanwhile;
+    if (options.while_running && file_in >= 0)
+        meanwhile = std::thread(options.while_running, file_in);
     std::string got_out, got_err;
     struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     int open_fds = 2;
@@ -156,6 +159,8 @@ Outcome run(const std::vector<std::string>& command, const std::string& input, c
         }
     }
     feeder.join();
+    if (meanwhile.joinable())
+        meanwhile.join();
     Outcome r = collect(pid);
     r.out = std::move(got_out);
     r.err = std::move(got_err);

@@ -73,6 +73,8 @@ void write_at(const std::string& file, long long offset, const std::string& text
 
 Outcome run_program(const std::string& path, const std::string& input, const RunOptions& options)
 {
+    if (options.while_running)
+        throw std::runtime_error("RunOptions::while_running: POSIX only");
     HANDLE in_read, in_write, out_read, out_write, err_read, err_write;
     make_pipe(in_read, in_write, true);
     make_pipe(out_read, out_write, false);
