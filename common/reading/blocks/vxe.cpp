@@ -12,6 +12,7 @@
 #if !defined(__VEC__) || !defined(__ARCH__) || __ARCH__ < 12
 #error "this file is compiled for the z14's vectors: the build gives it -march=z14 -mzvector -mno-htm"
 #endif
+#include "reading/blocks/by_halves.hpp"
 #include "reading/blocks/walk.hpp"
 #include "reading/blocks/windows.hpp"
 
@@ -42,8 +43,6 @@ constexpr Gathers gathers = [] {
             g.rows[k][m] = static_cast<unsigned char>(8 * (15 - m) + k);
     return g;
 }();
-static_assert(digit_class == 0x80 && minus_class == 0x40 && sign_class == 0x20,
-              "the gathers take the digit, minus and sign classes from the top three bits");
 
 inline Bytes load(const void* p) { return vec_xl(0, static_cast<const unsigned char*>(p)); }
 
@@ -51,11 +50,11 @@ inline Bytes load(const void* p) { return vec_xl(0, static_cast<const unsigned c
 // first: each part in the low 16 bits of a register's left doubleword, as
 // VBPERM leaves it. Merged by halfwords, then by words, the four come
 // together in the right doubleword, the last bytes' on the left.
-inline std::uint64_t joined(Bytes gather, Bytes c0, Bytes c1, Bytes c2, Bytes c3)
+inline std::uint64_t joined(Bytes gather, const Bytes (&c)[4])
 {
-    auto part = [&](Bytes c) { return reinterpret_cast<Halves>(vec_bperm_u128(c, gather)); };
-    auto low32 = reinterpret_cast<__vector unsigned int>(vec_mergeh(part(c1), part(c0)));
-    auto high32 = reinterpret_cast<__vector unsigned int>(vec_mergeh(part(c3), part(c2)));
+    auto part = [&](int i) { return reinterpret_cast<Halves>(vec_bperm_u128(c[i], gather)); };
+    auto low32 = reinterpret_cast<__vector unsigned int>(vec_mergeh(part(1), part(0)));
+    auto high32 = reinterpret_cast<__vector unsigned int>(vec_mergeh(part(3), part(2)));
     return vec_extract(reinterpret_cast<__vector unsigned long long>(vec_mergel(high32, low32)), 1);
 }
 
@@ -73,22 +72,24 @@ struct Vxe {
     Bytes ones = unknown(vec_splats(static_cast<unsigned char>(1)));
     Halves one_halves = unknown(vec_splats(static_cast<unsigned short>(1)));
 
-    // A byte's classes by its low half (VPERM reads the low five bits of
-    // an index, and both tables are the same) and its high half; bytes
-    // from 0x80 look up 0 by their high half.
-    Bytes classes_of(Bytes x) const { return vec_perm(by_low, by_low, x) & vec_perm(by_high, by_high, x >> 4); }
-
-    bool classify(const char* p, ByteClasses& c) const
+    // The steps of classify_by_halves (by_halves.hpp), 16 bytes at a
+    // time. A byte's classes by its low half (VPERM reads the low five
+    // bits of an index, and both tables are the same) and its high half;
+    // bytes from 0x80 look up 0 by their high half.
+    using Register = Bytes;
+    static Bytes register_at(const char* p) { return load(p); }
+    Bytes classes_by_low(Bytes x) const { return vec_perm(by_low, by_low, x); }
+    Bytes classes_by_high(Bytes x) const { return vec_perm(by_high, by_high, x >> 4); }
+    static Bytes least(Bytes a, Bytes b) { return vec_min(a, b); }
+    static bool any_zero(Bytes x) { return vec_any_eq(x, vec_splats(static_cast<unsigned char>(0))); }
+    void gather(const Bytes (&classes)[4], ByteClasses& c) const
     {
-        Bytes c0 = classes_of(load(p)), c1 = classes_of(load(p + 16)), c2 = classes_of(load(p + 32)),
-              c3 = classes_of(load(p + 48));
-        if (vec_any_eq(vec_min(vec_min(c0, c1), vec_min(c2, c3)), vec_splats(static_cast<unsigned char>(0))))
-            return false;
-        c.digit = joined(digit_bits, c0, c1, c2, c3);
-        c.minus = joined(minus_bits, c0, c1, c2, c3);
-        c.sign = joined(sign_bits, c0, c1, c2, c3);
-        return true;
+        c.digit = joined(digit_bits, classes);
+        c.minus = joined(minus_bits, classes);
+        c.sign = joined(sign_bits, classes);
     }
+
+    bool classify(const char* p, ByteClasses& c) const { return classify_by_halves(*this, p, c); }
 
     // A window's digits as values 0 to 9, most significant first, and
     // the bytes before the number as 0: the saturating subtraction that

@@ -1,0 +1,58 @@
+#pragma once
+#include "reading/blocks/byte_classes.hpp"
+#include "reading/blocks/cpu_paths.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+// The vector kernels' classification, written once over an instruction
+// set's few steps on its registers of bytes: each byte's classes looked
+// up by its low and its high half (class_nibbles), the two ANDed, the
+// block refused where a byte's classes come to 0, and the digit, minus
+// and sign bits gathered into masks. What the set (a kernel, which holds
+// the tables in registers) gives:
+//  - Register, and register_at(p), the register at p; or block_at(p, x),
+//    the block's registers as its own top_bits reads them;
+//  - classes_by_low(x) and classes_by_high(x): each byte's entry by its
+//    half (by the high half 0 from 0x80; either may read other bits);
+//  - least(a, b), the lesser bytes, and any_zero(x);
+//  - top_bits(x), the top bits of the block's bytes as a mask in their
+//    order, and shifted_left<bits>(x), each byte's bits moved up; or
+//    gather(x, c), all three masks at once, where the set has a better way.
+// The top bits that the class bit `bits` below the top moves to.
+template <int bits, typename Set, typename Register, std::size_t n>
+BLOCK_INLINE std::uint64_t top_bits_after_shift(const Set& set, const Register (&classes)[n])
+{
+    Register shifted[n];
+    for (std::size_t i = 0; i < n; ++i)
+        shifted[i] = set.template shifted_left<bits>(classes[i]);
+    return set.top_bits(shifted);
+}
+
+template <typename Set>
+BLOCK_INLINE bool classify_by_halves(const Set& set, const char* p, ByteClasses& c)
+{
+    using Register = typename Set::Register;
+    constexpr std::size_t registers = 64 / sizeof(Register);
+    Register classes[registers], least[registers];
+    if constexpr (requires { set.block_at(p, classes); })
+        set.block_at(p, classes);
+    else
+        for (std::size_t i = 0; i < registers; ++i)
+            classes[i] = set.register_at(p + i * sizeof(Register));
+    for (std::size_t i = 0; i < registers; ++i)
+        least[i] = classes[i] = set.classes_by_low(classes[i]) & set.classes_by_high(classes[i]);
+    for (std::size_t n = registers; n > 1; n /= 2)
+        for (std::size_t i = 0; i < n / 2; ++i)
+            least[i] = set.least(least[2 * i], least[2 * i + 1]);
+    if (set.any_zero(least[0]))
+        return false;
+    if constexpr (requires { set.gather(classes, c); })
+        set.gather(classes, c);
+    else {
+        c.digit = set.top_bits(classes);
+        c.minus = top_bits_after_shift<1>(set, classes);
+        c.sign = top_bits_after_shift<2>(set, classes);
+    }
+    return true;
+}
