@@ -126,14 +126,10 @@ struct Avx2 {
         return !_mm256_testz_si256(zeros, zeros);
     }
     template <int bits>
-    static __m256i shifted_left(__m256i x) // (the bits shifted out of each byte into the next are not read)
+    static std::uint64_t top_bits(const __m256i (&x)[2]) // moved to the top, where movemask reads them
     {
-        return _mm256_slli_epi16(x, bits);
-    }
-    static std::uint64_t top_bits(const __m256i (&x)[2])
-    {
-        auto bits = [](__m256i r) { return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(r))}; };
-        return bits(x[0]) | bits(x[1]) << 32;
+        auto mask = [](__m256i r) { return std::uint64_t{unsigned(_mm256_movemask_epi8(_mm256_slli_epi16(r, bits)))}; };
+        return mask(x[0]) | mask(x[1]) << 32;
     }
 
     bool classify(const char* p, ByteClasses& c) const { return classify_by_halves(*this, p, c); }

@@ -16,19 +16,9 @@
 //  - classes_by_low(x) and classes_by_high(x): each byte's entry by its
 //    half (by the high half 0 from 0x80; either may read other bits);
 //  - least(a, b), the lesser bytes, and any_zero(x);
-//  - top_bits(x), the top bits of the block's bytes as a mask in their
-//    order, and shifted_left<bits>(x), each byte's bits moved up; or
+//  - top_bits<bits>(x), the bits `bits` below the top of the block's
+//    bytes as a mask in their order (bit 7 digit, 6 minus, 5 sign); or
 //    gather(x, c), all three masks at once, where the set has a better way.
-// The top bits that the class bit `bits` below the top moves to.
-template <int bits, typename Set, typename Register, std::size_t n>
-BLOCK_INLINE std::uint64_t top_bits_after_shift(const Set& set, const Register (&classes)[n])
-{
-    Register shifted[n];
-    for (std::size_t i = 0; i < n; ++i)
-        shifted[i] = set.template shifted_left<bits>(classes[i]);
-    return set.top_bits(shifted);
-}
-
 template <typename Set>
 BLOCK_INLINE bool classify_by_halves(const Set& set, const char* p, ByteClasses& c)
 {
@@ -50,9 +40,9 @@ BLOCK_INLINE bool classify_by_halves(const Set& set, const char* p, ByteClasses&
     if constexpr (requires { set.gather(classes, c); })
         set.gather(classes, c);
     else {
-        c.digit = set.top_bits(classes);
-        c.minus = top_bits_after_shift<1>(set, classes);
-        c.sign = top_bits_after_shift<2>(set, classes);
+        c.digit = set.template top_bits<0>(classes);
+        c.minus = set.template top_bits<1>(classes);
+        c.sign = set.template top_bits<2>(classes);
     }
     return true;
 }

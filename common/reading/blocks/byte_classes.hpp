@@ -1,10 +1,8 @@
 #pragma once
-#include "reading/blocks/bits.hpp"
 #include "reading/blocks/byte_order.hpp"
 #include "reading/blocks/cpu_paths.hpp"
 #include "reading/blocks/syntax.hpp"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 

@@ -116,19 +116,18 @@ struct Neon {
         return vget_lane_u8(m, 0) == 0;
 #endif
     }
+    // The bits `bits` below the top of the block as block_at spreads it,
+    // moved to the top, as the bits of one mask in the bytes' order: each
+    // shift-right-and-insert puts one register's top bits beside the
+    // next's, and the narrowing joins the four-bit groups of neighbours.
+    // (Four insertions and a narrowing: fewer steps than weighing each
+    // byte by its bit and adding neighbours three times over.)
     template <int bits>
-    static uint8x16_t shifted_left(uint8x16_t x)
+    static std::uint64_t top_bits(const uint8x16_t (&c)[4])
     {
-        return vshlq_n_u8(x, bits);
-    }
-    // The top bits of the block as block_at spreads it, as the bits of
-    // one mask in the bytes' order: each shift-right-and-insert puts one
-    // register's top bits beside the next's, and the narrowing joins the
-    // four-bit groups of neighbours. (Four insertions and a narrowing:
-    // fewer steps than weighing each byte by its bit and adding
-    // neighbours three times over.)
-    static std::uint64_t top_bits(const uint8x16_t (&x)[4])
-    {
+        uint8x16_t x[4];
+        for (int i = 0; i < 4; ++i)
+            x[i] = bits == 0 ? c[i] : vshlq_n_u8(c[i], bits);
         uint8x16_t b01 = vsriq_n_u8(x[1], x[0], 1);
         uint8x16_t b23 = vsriq_n_u8(x[3], x[2], 1);
         uint8x16_t b0123 = vsriq_n_u8(b23, b01, 2);

@@ -29,21 +29,6 @@ using Halves = __vector unsigned short;
 using Words = __vector signed int;
 using Doubles = __vector signed long long;
 
-// What VBPERM gathers: byte m of a bit index picks the bit of 16 output
-// bits that stands for 2^(15 - m), counting the register's bits from the
-// left. Entry [k] takes class bit k (0: 0x80, the digits) of the 16
-// bytes, byte j's to 2^j.
-struct Gathers {
-    unsigned char rows[3][16];
-};
-constexpr Gathers gathers = [] {
-    Gathers g{};
-    for (int k = 0; k < 3; ++k)
-        for (int m = 0; m < 16; ++m)
-            g.rows[k][m] = static_cast<unsigned char>(8 * (15 - m) + k);
-    return g;
-}();
-
 inline Bytes load(const void* p) { return vec_xl(0, static_cast<const unsigned char*>(p)); }
 
 // The 64-bit mask of one class from its four 16-bit parts, bytes 0-15's
@@ -62,9 +47,13 @@ struct Vxe {
     // Loaded once, before the walk (windows.hpp's unknown()).
     Bytes by_low = unknown(load(class_nibbles.by_low));
     Bytes by_high = unknown(load(class_nibbles.by_high));
-    Bytes digit_bits = unknown(load(gathers.rows[0]));
-    Bytes minus_bits = unknown(load(gathers.rows[1]));
-    Bytes sign_bits = unknown(load(gathers.rows[2]));
+    // What VBPERM gathers: byte m of a bit index picks the bit of 16
+    // output bits that stands for 2^(15 - m), counting the register's bits
+    // from the left. These take the digit bit (bit 0 of each byte), minus
+    // bit (1) and sign bit (2) of the 16 bytes, byte j's to 2^j.
+    Bytes digit_bits = unknown(Bytes{120, 112, 104, 96, 88, 80, 72, 64, 56, 48, 40, 32, 24, 16, 8, 0});
+    Bytes minus_bits = unknown(digit_bits + 1);
+    Bytes sign_bits = unknown(digit_bits + 2);
     // What each step of the conversion weighs the left part by.
     Bytes tens = unknown(vec_splats(static_cast<unsigned char>(10)));
     Bytes hundreds = unknown(vec_splats(static_cast<unsigned char>(100)));
