@@ -24,15 +24,17 @@ BLOCK_INLINE bool classify_by_halves(const Set& set, const char* p, ByteClasses&
 {
     using Register = typename Set::Register;
     constexpr std::size_t registers = 64 / sizeof(Register);
-    Register classes[registers], least[registers];
+    Register classes[registers], least[registers / 2];
     if constexpr (requires { set.block_at(p, classes); })
         set.block_at(p, classes);
     else
         for (std::size_t i = 0; i < registers; ++i)
             classes[i] = set.register_at(p + i * sizeof(Register));
-    for (std::size_t i = 0; i < registers; ++i)
-        least[i] = classes[i] = set.classes_by_low(classes[i]) & set.classes_by_high(classes[i]);
-    for (std::size_t n = registers; n > 1; n /= 2)
+    for (auto& x : classes)
+        x = set.classes_by_low(x) & set.classes_by_high(x);
+    for (std::size_t i = 0; i < registers / 2; ++i) // the least of them, in a tree
+        least[i] = set.least(classes[2 * i], classes[2 * i + 1]);
+    for (std::size_t n = registers / 2; n > 1; n /= 2)
         for (std::size_t i = 0; i < n / 2; ++i)
             least[i] = set.least(least[2 * i], least[2 * i + 1]);
     if (set.any_zero(least[0]))

@@ -113,7 +113,10 @@ struct Neon {
         m = vpmin_u8(m, m);
         m = vpmin_u8(m, m);
         m = vpmin_u8(m, m);
-        return vget_lane_u8(m, 0) == 0;
+        // (Rare, at the walk's end: said so, GCC lays out its loop with fewer steps.)
+        if (vget_lane_u8(m, 0) == 0) [[unlikely]]
+            return true;
+        return false;
 #endif
     }
     // The bits `bits` below the top of the block as block_at spreads it,
