@@ -80,7 +80,7 @@ struct Vsx {
     U8 by_low = unknown(vec_xl(0, reversed_nibbles.by_low));
     U8 by_high = unknown(vec_xl(0, reversed_nibbles.by_high));
     U8 zero = unknown(vec_splats(static_cast<unsigned char>(0)));
-    // The classes' bits gathered (classify). vgbbd transposes the bits
+    // The classes' bits gathered (gather). vgbbd transposes the bits
     // of each doubleword: its byte 7 takes the top bit (digit) of each
     // of the eight bytes, byte 6 the next (minus), byte 5 the next
     // (sign). Loaded swapped, the first doubleword of 16 bytes gives its
