@@ -11,6 +11,7 @@
 #if !defined(__AVX2__) || !defined(__BMI__) || !defined(__BMI2__) || !defined(__LZCNT__) || !defined(__POPCNT__)
 #error "this file is compiled for AVX2: the build gives it -mavx2 -mbmi -mbmi2 -mlzcnt -mpopcnt"
 #endif
+#include "reading/blocks/by_halves.hpp"
 #include "reading/blocks/walk.hpp"
 #include "reading/blocks/windows.hpp"
 
@@ -88,11 +89,6 @@ constexpr SignedFours signed_fours = [] {
     return t;
 }();
 
-inline std::uint64_t mask_of(__m256i bytes) // the high bit of each byte
-{
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
-}
-
 // 16 bytes from `low` in the low lane, 16 from `high` in the high one.
 inline __m256i lanes(const void* low, const void* high)
 {
@@ -114,25 +110,29 @@ struct Avx2 {
     // The order of the six numbers' lanes (group()).
     __m256i in_order = unknown(_mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
 
-    bool classify(const char* p, ByteClasses& c) const
+    // The steps of classify_by_halves (by_halves.hpp), 32 bytes at a time.
+    using Register = __m256i;
+    static __m256i register_at(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    // A byte from 0x80 looks up 0 by its low half.
+    __m256i classes_by_low(__m256i x) const { return _mm256_shuffle_epi8(by_low, x); }
+    __m256i classes_by_high(__m256i x) const
     {
-        __m256i classes[2];
-        for (int half = 0; half < 2; ++half) {
-            __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + std::ptrdiff_t{32} * half));
-            // A byte with the high bit set looks up 0 by its low half.
-            classes[half] =
-                _mm256_and_si256(_mm256_shuffle_epi8(by_low, x),
-                                 _mm256_shuffle_epi8(by_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
-        }
-        __m256i unclassed = _mm256_cmpeq_epi8(_mm256_min_epu8(classes[0], classes[1]), _mm256_setzero_si256());
-        if (!_mm256_testz_si256(unclassed, unclassed))
-            return false;
-        // The class bits shifted in turn to the top, where movemask reads them.
-        c.digit = mask_of(classes[0]) | mask_of(classes[1]) << 32;
-        c.minus = mask_of(_mm256_slli_epi16(classes[0], 1)) | mask_of(_mm256_slli_epi16(classes[1], 1)) << 32;
-        c.sign = mask_of(_mm256_slli_epi16(classes[0], 2)) | mask_of(_mm256_slli_epi16(classes[1], 2)) << 32;
-        return true;
+        return _mm256_shuffle_epi8(by_high, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble));
     }
+    static __m256i least(__m256i a, __m256i b) { return _mm256_min_epu8(a, b); }
+    static bool any_zero(__m256i x)
+    {
+        __m256i zeros = _mm256_cmpeq_epi8(x, _mm256_setzero_si256());
+        return !_mm256_testz_si256(zeros, zeros);
+    }
+    template <int bits>
+    static std::uint64_t top_bits(const __m256i (&x)[2]) // moved to the top, where movemask reads them
+    {
+        auto mask = [](__m256i r) { return std::uint64_t{unsigned(_mm256_movemask_epi8(_mm256_slli_epi16(r, bits)))}; };
+        return mask(x[0]) | mask(x[1]) << 32;
+    }
+
+    bool classify(const char* p, ByteClasses& c) const { return classify_by_halves(*this, p, c); }
 
     // The last digits of the negative numbers, where they lie.
     using Signs = NegativeBits;

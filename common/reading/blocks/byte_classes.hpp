@@ -1,10 +1,8 @@
 #pragma once
-#include "reading/blocks/bits.hpp"
 #include "reading/blocks/byte_order.hpp"
 #include "reading/blocks/cpu_paths.hpp"
 #include "reading/blocks/syntax.hpp"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -54,9 +52,10 @@ BLOCK_INLINE ByteClasses classify_portable(const char* p)
 }
 
 // The vector paths look each byte's classes up by its two halves, as
-// bits: a class bit is set where both halves allow it. Bit 7 digit, bit 6
-// minus, bit 5 sign; white space takes a low bit for each high half at
-// which it lies. A byte in no class, or from 0x80, gets 0.
+// bits: a class bit is set where both halves allow it (by_halves.hpp).
+// Bit 7 digit, bit 6 minus, bit 5 sign, the order in which the kernels
+// gather them from the top; white space takes a low bit for each high
+// half at which it lies. A byte in no class, or from 0x80, gets 0.
 constexpr unsigned char digit_class = 0x80, minus_class = 0x40, sign_class = 0x20;
 
 struct ClassNibbles {

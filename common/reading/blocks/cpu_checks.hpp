@@ -13,11 +13,11 @@
 
 // What x86's cpuid and xgetbv report; 0 where a leaf is not there.
 struct X86Report {
-    std::uint32_t leaf1_ecx;     // cpuid 1
-    std::uint32_t leaf1_edx;     // cpuid 1
-    std::uint32_t leaf7_ebx;     // cpuid 7, subleaf 0
-    std::uint32_t extended1_ecx; // cpuid 0x80000001
-    std::uint64_t xcr0;          // xgetbv 0: the state the system saves; read only where leaf 1 says OSXSAVE
+    std::uint32_t leaf1_ecx = 0;     // cpuid 1
+    std::uint32_t leaf1_edx = 0;     // cpuid 1
+    std::uint32_t leaf7_ebx = 0;     // cpuid 7, subleaf 0
+    std::uint32_t extended1_ecx = 0; // cpuid 0x80000001
+    std::uint64_t xcr0 = 0;          // xgetbv 0: the state the system saves; read only where leaf 1 says OSXSAVE
 };
 
 // The bits of the Intel and AMD manuals.
@@ -51,11 +51,7 @@ constexpr bool has_all(const X86Report& r, const X86Report& needs)
 
 // -msse2 lets the compiler use MMX and SSE as well, which a 32-bit x86
 // build does not assume.
-inline constexpr X86Report sse2_path_needs = {.leaf1_ecx = 0,
-                                              .leaf1_edx = x86_bits::mmx | x86_bits::sse | x86_bits::sse2,
-                                              .leaf7_ebx = 0,
-                                              .extended1_ecx = 0,
-                                              .xcr0 = 0};
+inline constexpr X86Report sse2_path_needs = {.leaf1_edx = x86_bits::mmx | x86_bits::sse | x86_bits::sse2};
 
 // -mavx2 -mbmi -mbmi2 -mlzcnt -mpopcnt: AVX2 lets the compiler use all
 // that it implies, SSE3 to SSE4.2, AVX and XSAVE, and on 32-bit x86 MMX,
@@ -82,7 +78,6 @@ inline constexpr X86Report avx2_path_needs = {.leaf1_ecx = x86_bits::sse3 | x86_
                                               .xcr0 = x86_bits::sse_and_avx_state};
 
 constexpr bool sse2_usable(const X86Report& r) { return has_all(r, sse2_path_needs); }
-
 constexpr bool avx2_usable(const X86Report& r) { return has_all(r, avx2_path_needs); }
 
 // 32-bit ARM: the kernel's hardware capabilities (AT_HWCAP). Every

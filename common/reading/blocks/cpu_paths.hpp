@@ -124,17 +124,13 @@
 // the one that another file calls, on a CPU that may lack them. (The
 // linker keeps one copy of an inline function with external linkage for
 // the whole program.) They are inlined into every caller where the
-// compiler can.
+// compiler can. A path's reader (BLOCK_READER) is the walk over the
+// blocks and the path's functions inlined into it, compiled for the
+// reader's instructions.
 #if defined(__GNUC__)
 #define BLOCK_INLINE [[gnu::always_inline]] static inline
-#else
-#define BLOCK_INLINE static inline
-#endif
-
-// A path's reader: the walk over the blocks and the path's functions
-// inlined into it, compiled for the reader's instructions.
-#if defined(__GNUC__)
 #define BLOCK_READER __attribute__((flatten))
 #else
+#define BLOCK_INLINE static inline
 #define BLOCK_READER
 #endif

@@ -3,7 +3,6 @@
 #include "reading/blocks/byte_order.hpp"
 #include "reading/blocks/syntax.hpp"
 
-#include <bit>
 #include <cstdint>
 
 namespace digit_run_detail {
@@ -14,9 +13,6 @@ static_assert(syntax::first_digit == 0x30 && syntax::digits == 10,
 constexpr std::uint64_t high_nibbles = 0xf0f0f0f0f0f0f0f0;
 constexpr std::uint64_t threes = 0x3030303030303030;
 constexpr std::uint32_t scale[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// Eight bytes, the first in the low byte.
-BLOCK_INLINE std::uint64_t load(const char* p) { return load_first_low(p); }
 
 // The length of the run of digits 0x30-0x39 that the eight bytes begin
 // with: a digit's high nibble is 3, and still 3 after adding 6. A carry
@@ -59,7 +55,7 @@ BLOCK_INLINE std::int32_t with_sign(std::uint32_t magnitude, bool negative)
 BLOCK_INLINE std::uint32_t digit_run(const char*& p)
 {
     using namespace digit_run_detail;
-    std::uint64_t first = load(p);
+    std::uint64_t first = load_first_low(p);
     int count = run_length(first);
     if (count < 8) {
         p += count;
@@ -70,7 +66,7 @@ BLOCK_INLINE std::uint32_t digit_run(const char*& p)
     std::uint32_t value = value_of(first, 8);
     for (;;) {
         p += 8;
-        std::uint64_t next = load(p);
+        std::uint64_t next = load_first_low(p);
         count = run_length(next);
         if (count == 0)
             return value;

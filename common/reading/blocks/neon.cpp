@@ -9,6 +9,7 @@
 #if !defined(__ARM_NEON)
 #error "this file is compiled for NEON: the build gives it -mfpu=neon on 32-bit ARM"
 #endif
+#include "reading/blocks/by_halves.hpp"
 #include "reading/blocks/walk.hpp"
 #include "reading/blocks/windows.hpp"
 
@@ -47,43 +48,6 @@ inline uint8x16_t add_pairs(uint8x16_t a, uint8x16_t b) { return sum_of(vuzpq_u8
 inline uint16x8_t add_pairs(uint16x8_t a, uint16x8_t b) { return sum_of(vuzpq_u16(a, b)); }
 inline uint32x4_t add_pairs(uint32x4_t a, uint32x4_t b) { return sum_of(vuzpq_u32(a, b)); }
 #endif
-
-inline bool any_zero(uint8x16_t a, uint8x16_t b, uint8x16_t c, uint8x16_t d)
-{
-    uint8x16_t least = vminq_u8(vminq_u8(a, b), vminq_u8(c, d));
-#if defined(__aarch64__)
-    return vminvq_u8(least) == 0;
-#else
-    uint8x8_t m = vpmin_u8(vget_low_u8(least), vget_high_u8(least));
-    m = vpmin_u8(m, m);
-    m = vpmin_u8(m, m);
-    m = vpmin_u8(m, m);
-    return vget_lane_u8(m, 0) == 0;
-#endif
-}
-
-// The top bits of the 64 bytes that vld4q_u8 spread over four registers,
-// byte i in register i % 4, as the bits of one mask in the bytes' order:
-// each shift-right-and-insert puts one register's top bits beside the
-// next's, and the narrowing joins the four-bit groups of neighbours.
-// (Four insertions and a narrowing: fewer steps than weighing each byte
-// by its bit and adding neighbours three times over.)
-inline std::uint64_t top_bits(uint8x16x4_t c)
-{
-    uint8x16_t b01 = vsriq_n_u8(c.val[1], c.val[0], 1);
-    uint8x16_t b23 = vsriq_n_u8(c.val[3], c.val[2], 1);
-    uint8x16_t b0123 = vsriq_n_u8(b23, b01, 2);
-    b0123 = vsriq_n_u8(b0123, b0123, 4);
-    uint8x8_t joined = vshrn_n_u16(vreinterpretq_u16_u8(b0123), 4);
-    return vget_lane_u64(vreinterpret_u64_u8(joined), 0);
-}
-
-template <int bits>
-inline uint8x16x4_t shifted_left(uint8x16x4_t c)
-{
-    return {{vshlq_n_u8(c.val[0], bits), vshlq_n_u8(c.val[1], bits), vshlq_n_u8(c.val[2], bits),
-             vshlq_n_u8(c.val[3], bits)}};
-}
 
 // A window's digits as values 0 to 9, most significant first, and the
 // bytes before the number as 0.
@@ -128,22 +92,54 @@ struct Neon {
 
     Neon() : by_low(vld1q_u8(class_nibbles.by_low)), by_high(vld1q_u8(class_nibbles.by_high)) {}
 
-    bool classify(const char* p, ByteClasses& c) const
+    // The steps of classify_by_halves (by_halves.hpp), 16 bytes at a
+    // time: the block loaded by vld4q_u8, byte i in register i % 4.
+    using Register = uint8x16_t;
+    static void block_at(const char* p, uint8x16_t (&x)[4])
     {
-        const uint8x16_t nibble = vdupq_n_u8(0x0f);
-        uint8x16x4_t x = vld4q_u8(reinterpret_cast<const std::uint8_t*>(p));
-        uint8x16x4_t classes;
+        uint8x16x4_t loaded = vld4q_u8(reinterpret_cast<const std::uint8_t*>(p));
         for (int i = 0; i < 4; ++i)
-            classes.val[i] =
-                vandq_u8(look_up(by_low, vandq_u8(x.val[i], nibble)), look_up(by_high, vshrq_n_u8(x.val[i], 4)));
-        if (any_zero(classes.val[0], classes.val[1], classes.val[2], classes.val[3]))
-            return false;
-        // The class bits shifted in turn to the top, where top_bits reads them.
-        c.digit = top_bits(classes);
-        c.minus = top_bits(shifted_left<1>(classes));
-        c.sign = top_bits(shifted_left<2>(classes));
-        return true;
+            x[i] = loaded.val[i];
     }
+    uint8x16_t classes_by_low(uint8x16_t x) const { return look_up(by_low, vandq_u8(x, vdupq_n_u8(0x0f))); }
+    uint8x16_t classes_by_high(uint8x16_t x) const { return look_up(by_high, vshrq_n_u8(x, 4)); }
+    static uint8x16_t least(uint8x16_t a, uint8x16_t b) { return vminq_u8(a, b); }
+    static bool any_zero(uint8x16_t x)
+    {
+#if defined(__aarch64__)
+        return vminvq_u8(x) == 0;
+#else
+        uint8x8_t m = vpmin_u8(vget_low_u8(x), vget_high_u8(x));
+        m = vpmin_u8(m, m);
+        m = vpmin_u8(m, m);
+        m = vpmin_u8(m, m);
+        // (Rare, at the walk's end: said so, GCC lays out its loop with fewer steps.)
+        if (vget_lane_u8(m, 0) == 0) [[unlikely]]
+            return true;
+        return false;
+#endif
+    }
+    // The bits `bits` below the top of the block as block_at spreads it,
+    // moved to the top, as the bits of one mask in the bytes' order: each
+    // shift-right-and-insert puts one register's top bits beside the
+    // next's, and the narrowing joins the four-bit groups of neighbours.
+    // (Four insertions and a narrowing: fewer steps than weighing each
+    // byte by its bit and adding neighbours three times over.)
+    template <int bits>
+    static std::uint64_t top_bits(const uint8x16_t (&c)[4])
+    {
+        uint8x16_t x[4];
+        for (int i = 0; i < 4; ++i)
+            x[i] = bits == 0 ? c[i] : vshlq_n_u8(c[i], bits);
+        uint8x16_t b01 = vsriq_n_u8(x[1], x[0], 1);
+        uint8x16_t b23 = vsriq_n_u8(x[3], x[2], 1);
+        uint8x16_t b0123 = vsriq_n_u8(b23, b01, 2);
+        b0123 = vsriq_n_u8(b0123, b0123, 4);
+        uint8x8_t joined = vshrn_n_u16(vreinterpretq_u16_u8(b0123), 4);
+        return vget_lane_u64(vreinterpret_u64_u8(joined), 0);
+    }
+
+    bool classify(const char* p, ByteClasses& c) const { return classify_by_halves(*this, p, c); }
 
     // Two numbers' eights, high then low, and their signs (signed_joins).
     struct Part {

@@ -5,21 +5,17 @@
 #include "reading/blocks/readers.hpp"
 
 #include "reading/blocks/byte_classes.hpp"
-#include "reading/blocks/cpu_paths.hpp"
 #include "reading/blocks/digit_run.hpp"
 #include "reading/blocks/each.hpp"
 #include "reading/blocks/walk.hpp"
 
 namespace {
 
-ByteClasses classes(const char* p) { return classify_portable(p); }
-
 std::uint32_t magnitude(const char* q, int length)
 {
-    using namespace digit_run_detail;
-    return length <= 8 ? value_of(load(q), length) : digit_run(q);
+    return length <= 8 ? digit_run_detail::value_of(load_first_low(q), length) : digit_run(q);
 }
 
 } // namespace
 
-constinit const BlockWalk plain_blocks = walk_of<EachPath<classes, magnitude>>();
+constinit const BlockWalk plain_blocks = walk_of<EachPath<classify_portable, magnitude>>();

@@ -28,11 +28,7 @@ static constexpr bool is_sign(char c) { return c == syntax::plus || c == syntax:
 
 // The vector paths take each number's digits from bytes at which its
 // white space and signs count as 0, by subtracting '0' with saturation.
-static_assert(
-    [] {
-        for (int b = 0; b < 256; ++b)
-            if ((is_space(static_cast<char>(b)) || is_sign(static_cast<char>(b))) && b >= syntax::first_digit)
-                return false;
-        return true;
-    }(),
-    "white space and signs must lie below the digits");
+static_assert(syntax::blank < syntax::first_digit && syntax::plus < syntax::first_digit &&
+                  syntax::minus < syntax::first_digit &&
+                  syntax::first_control_space + syntax::control_spaces <= syntax::first_digit,
+              "white space and signs must lie below the digits");

@@ -11,6 +11,7 @@
 #if !defined(__VSX__) || !defined(__POWER8_VECTOR__)
 #error "this file is compiled for POWER8's vector instructions: the build gives it -mcpu=power8"
 #endif
+#include "reading/blocks/by_halves.hpp"
 #include "reading/blocks/walk.hpp"
 #include "reading/blocks/windows.hpp"
 
@@ -51,12 +52,8 @@ inline U8 complemented(Bytes... bytes)
 
 // The class tables with their entries in reverse, so that a lookup by
 // the complement of a byte's half finds that half's entry.
-struct ReversedNibbles {
-    unsigned char by_low[16];
-    unsigned char by_high[16];
-};
-constexpr ReversedNibbles reversed_nibbles = [] {
-    ReversedNibbles r{};
+constexpr ClassNibbles reversed_nibbles = [] {
+    ClassNibbles r{};
     for (int i = 0; i < 16; ++i) {
         r.by_low[i] = class_nibbles.by_low[15 - i];
         r.by_high[i] = class_nibbles.by_high[15 - i];
@@ -83,7 +80,7 @@ struct Vsx {
     U8 by_low = unknown(vec_xl(0, reversed_nibbles.by_low));
     U8 by_high = unknown(vec_xl(0, reversed_nibbles.by_high));
     U8 zero = unknown(vec_splats(static_cast<unsigned char>(0)));
-    // The classes' bits gathered (classify). vgbbd transposes the bits
+    // The classes' bits gathered (gather). vgbbd transposes the bits
     // of each doubleword: its byte 7 takes the top bit (digit) of each
     // of the eight bytes, byte 6 the next (minus), byte 5 the next
     // (sign). Loaded swapped, the first doubleword of 16 bytes gives its
@@ -107,29 +104,29 @@ struct Vsx {
     // The bytes of a and then b (0 to 31) that a held selector names.
     static U8 permuted(U8 a, U8 b, U8 complemented_selector) { return vec_perm(a, b, ~complemented_selector); }
 
-    bool classify(const char* p, ByteClasses& c) const
+    // The steps of classify_by_halves (by_halves.hpp), 16 bytes at a
+    // time. Each byte is looked up by its complement, in the reversed
+    // tables: by its low half (vec_perm takes five bits of the index,
+    // from the table given twice), and by its high one (vec_permxor takes
+    // the high half to index its first table, the low half its second:
+    // zeros).
+    using Register = U8;
+    static U8 register_at(const char* p) { return ~load(p); }
+    U8 classes_by_low(U8 x) const { return vec_perm(by_low, by_low, x); }
+    U8 classes_by_high(U8 x) const { return vec_permxor(by_high, zero, x); }
+    static U8 least(U8 a, U8 b) { return vec_min(a, b); }
+    bool any_zero(U8 x) const { return vec_any_eq(x, zero); }
+    void gather(const U8 (&classes)[4], ByteClasses& c) const
     {
-        U8 classes[4];
-        for (int i = 0; i < 4; ++i) {
-            // Looked up by the complement of each byte, in the reversed
-            // tables: by its low half (vec_perm takes five bits of the
-            // index, from the table given twice), and by its high one
-            // (vec_permxor takes the high half to index its first table,
-            // the low half its second: zeros).
-            U8 x = ~load(p + std::ptrdiff_t{16} * i);
-            classes[i] = vec_and(vec_perm(by_low, by_low, x), vec_permxor(by_high, zero, x));
-        }
-        U8 least = vec_min(vec_min(classes[0], classes[1]), vec_min(classes[2], classes[3]));
-        if (vec_any_eq(least, zero))
-            return false;
         U8 gathered01 = permuted(vec_gb(classes[0]), vec_gb(classes[1]), gather_bytes);
         U8 gathered23 = permuted(vec_gb(classes[2]), vec_gb(classes[3]), gather_bytes);
         auto masks = reinterpret_cast<U64>(permuted(gathered01, gathered23, digits_and_minus));
         c.digit = vec_extract(masks, 1);
         c.minus = vec_extract(masks, 0);
         c.sign = vec_extract(reinterpret_cast<U64>(permuted(gathered01, gathered23, signs_only)), 1);
-        return true;
     }
+
+    bool classify(const char* p, ByteClasses& c) const { return classify_by_halves(*this, p, c); }
 
     // A window's digits as values 0 to 9, and the bytes before the number
     // as 0; in words, its fours of digits 8-11, 12-15, 0-3 and 4-7.

@@ -12,6 +12,7 @@
 #if !defined(__VEC__) || !defined(__ARCH__) || __ARCH__ < 12
 #error "this file is compiled for the z14's vectors: the build gives it -march=z14 -mzvector -mno-htm"
 #endif
+#include "reading/blocks/by_halves.hpp"
 #include "reading/blocks/walk.hpp"
 #include "reading/blocks/windows.hpp"
 
@@ -28,34 +29,17 @@ using Halves = __vector unsigned short;
 using Words = __vector signed int;
 using Doubles = __vector signed long long;
 
-// What VBPERM gathers: byte m of a bit index picks the bit of 16 output
-// bits that stands for 2^(15 - m), counting the register's bits from the
-// left. Entry [k] takes class bit k (0: 0x80, the digits) of the 16
-// bytes, byte j's to 2^j.
-struct Gathers {
-    unsigned char rows[3][16];
-};
-constexpr Gathers gathers = [] {
-    Gathers g{};
-    for (int k = 0; k < 3; ++k)
-        for (int m = 0; m < 16; ++m)
-            g.rows[k][m] = static_cast<unsigned char>(8 * (15 - m) + k);
-    return g;
-}();
-static_assert(digit_class == 0x80 && minus_class == 0x40 && sign_class == 0x20,
-              "the gathers take the digit, minus and sign classes from the top three bits");
-
 inline Bytes load(const void* p) { return vec_xl(0, static_cast<const unsigned char*>(p)); }
 
 // The 64-bit mask of one class from its four 16-bit parts, bytes 0-15's
 // first: each part in the low 16 bits of a register's left doubleword, as
 // VBPERM leaves it. Merged by halfwords, then by words, the four come
 // together in the right doubleword, the last bytes' on the left.
-inline std::uint64_t joined(Bytes gather, Bytes c0, Bytes c1, Bytes c2, Bytes c3)
+inline std::uint64_t joined(Bytes gather, const Bytes (&c)[4])
 {
-    auto part = [&](Bytes c) { return reinterpret_cast<Halves>(vec_bperm_u128(c, gather)); };
-    auto low32 = reinterpret_cast<__vector unsigned int>(vec_mergeh(part(c1), part(c0)));
-    auto high32 = reinterpret_cast<__vector unsigned int>(vec_mergeh(part(c3), part(c2)));
+    auto part = [&](int i) { return reinterpret_cast<Halves>(vec_bperm_u128(c[i], gather)); };
+    auto low32 = reinterpret_cast<__vector unsigned int>(vec_mergeh(part(1), part(0)));
+    auto high32 = reinterpret_cast<__vector unsigned int>(vec_mergeh(part(3), part(2)));
     return vec_extract(reinterpret_cast<__vector unsigned long long>(vec_mergel(high32, low32)), 1);
 }
 
@@ -63,9 +47,13 @@ struct Vxe {
     // Loaded once, before the walk (windows.hpp's unknown()).
     Bytes by_low = unknown(load(class_nibbles.by_low));
     Bytes by_high = unknown(load(class_nibbles.by_high));
-    Bytes digit_bits = unknown(load(gathers.rows[0]));
-    Bytes minus_bits = unknown(load(gathers.rows[1]));
-    Bytes sign_bits = unknown(load(gathers.rows[2]));
+    // What VBPERM gathers: byte m of a bit index picks the bit of 16
+    // output bits that stands for 2^(15 - m), counting the register's bits
+    // from the left. These take the digit bit (bit 0 of each byte), minus
+    // bit (1) and sign bit (2) of the 16 bytes, byte j's to 2^j.
+    Bytes digit_bits = unknown(Bytes{120, 112, 104, 96, 88, 80, 72, 64, 56, 48, 40, 32, 24, 16, 8, 0});
+    Bytes minus_bits = unknown(digit_bits + 1);
+    Bytes sign_bits = unknown(digit_bits + 2);
     // What each step of the conversion weighs the left part by.
     Bytes tens = unknown(vec_splats(static_cast<unsigned char>(10)));
     Bytes hundreds = unknown(vec_splats(static_cast<unsigned char>(100)));
@@ -73,22 +61,24 @@ struct Vxe {
     Bytes ones = unknown(vec_splats(static_cast<unsigned char>(1)));
     Halves one_halves = unknown(vec_splats(static_cast<unsigned short>(1)));
 
-    // A byte's classes by its low half (VPERM reads the low five bits of
-    // an index, and both tables are the same) and its high half; bytes
-    // from 0x80 look up 0 by their high half.
-    Bytes classes_of(Bytes x) const { return vec_perm(by_low, by_low, x) & vec_perm(by_high, by_high, x >> 4); }
-
-    bool classify(const char* p, ByteClasses& c) const
+    // The steps of classify_by_halves (by_halves.hpp), 16 bytes at a
+    // time. A byte's classes by its low half (VPERM reads the low five
+    // bits of an index, and both tables are the same) and its high half;
+    // bytes from 0x80 look up 0 by their high half.
+    using Register = Bytes;
+    static Bytes register_at(const char* p) { return load(p); }
+    Bytes classes_by_low(Bytes x) const { return vec_perm(by_low, by_low, x); }
+    Bytes classes_by_high(Bytes x) const { return vec_perm(by_high, by_high, x >> 4); }
+    static Bytes least(Bytes a, Bytes b) { return vec_min(a, b); }
+    static bool any_zero(Bytes x) { return vec_any_eq(x, vec_splats(static_cast<unsigned char>(0))); }
+    void gather(const Bytes (&classes)[4], ByteClasses& c) const
     {
-        Bytes c0 = classes_of(load(p)), c1 = classes_of(load(p + 16)), c2 = classes_of(load(p + 32)),
-              c3 = classes_of(load(p + 48));
-        if (vec_any_eq(vec_min(vec_min(c0, c1), vec_min(c2, c3)), vec_splats(static_cast<unsigned char>(0))))
-            return false;
-        c.digit = joined(digit_bits, c0, c1, c2, c3);
-        c.minus = joined(minus_bits, c0, c1, c2, c3);
-        c.sign = joined(sign_bits, c0, c1, c2, c3);
-        return true;
+        c.digit = joined(digit_bits, classes);
+        c.minus = joined(minus_bits, classes);
+        c.sign = joined(sign_bits, classes);
     }
+
+    bool classify(const char* p, ByteClasses& c) const { return classify_by_halves(*this, p, c); }
 
     // A window's digits as values 0 to 9, most significant first, and
     // the bytes before the number as 0: the saturating subtraction that
