@@ -11,6 +11,7 @@
 //
 // A benchmark, not a test: it prints its figures and checks only that
 // every path gives the same total.
+#include "memory_source.hpp"
 #include "reading/blocks/readers.hpp"
 #include "reading/read_wholes.hpp"
 #include "streams/input.hpp"
@@ -109,20 +110,6 @@ std::string random_values(long count)
         text += std::to_string(static_cast<std::int32_t>(random())) + (i % 10 == 9 ? "\n" : " ");
     return text;
 }
-
-// The text handed to the reader as a file's read() hands it.
-struct MemorySource {
-    const std::string* text;
-    std::size_t at = 0;
-    static long read(void* context, char* buffer, std::size_t size)
-    {
-        auto& self = *static_cast<MemorySource*>(context);
-        std::size_t n = std::min(size, self.text->size() - self.at);
-        std::memcpy(buffer, self.text->data() + self.at, n);
-        self.at += n;
-        return static_cast<long>(n);
-    }
-};
 
 // One pass over the values after the count, as tallymean makes it.
 std::int64_t total_by(BlockReader read_blocks, const std::string& text, long count)

@@ -1,5 +1,6 @@
 // In-process: the whole-number reader and the fixed-point text, each
 // beside the C library's plain counterpart.
+#include "memory_source.hpp"
 #include "reading/blocks/readers.hpp"
 #include "reading/read_whole.hpp"
 #include "reading/read_wholes.hpp"
@@ -27,19 +28,6 @@ const std::string& numbers_text()
     }();
     return text;
 }
-
-struct MemorySource {
-    const std::string* text;
-    std::size_t at = 0;
-    static long read(void* context, char* buffer, std::size_t size)
-    {
-        auto& self = *static_cast<MemorySource*>(context);
-        std::size_t n = std::min(size, self.text->size() - self.at);
-        std::memcpy(buffer, self.text->data() + self.at, n);
-        self.at += n;
-        return static_cast<long>(n);
-    }
-};
 
 void ReadWhole(benchmark::State& state)
 {
