@@ -126,9 +126,16 @@ struct Neon {
     uint8x16_t by_low, by_high;
     Weights weights;
 
-    // The numbers of the values in each lane (add()).
+    // The numbers of the values in each lane (add()): kept in registers
+    // on aarch64, but loaded where they are used on 32-bit ARM, whose
+    // registers are half as many.
+#if defined(__aarch64__)
     int32x4_t numbers0123 = unknown(int32x4_t{0, 1, 2, 3});
     int32x4_t numbers45 = unknown(int32x4_t{4, 5, lane_past_values, lane_past_values});
+#else
+    int32x4_t numbers0123 = {0, 1, 2, 3};
+    int32x4_t numbers45 = {4, 5, lane_past_values, lane_past_values};
+#endif
 
     Neon() : by_low(vld1q_u8(class_nibbles.by_low)), by_high(vld1q_u8(class_nibbles.by_high)) {}
 

@@ -128,8 +128,15 @@ BLOCK_READER static BlocksRead walk_into_values(const char* start, const char* l
     return {end, into.out};
 }
 
+// (GCC would save the registers that a block's groups take around each
+// block's groups, and restore them after, rather than once for the walk:
+// on aarch64 six instructions a block.)
 template <Path P>
-BLOCK_READER static BlocksAdded walk_into_total(const char* start, const char* limit, std::size_t wanted)
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-shrink-wrap-separate")))
+#endif
+BLOCK_READER static BlocksAdded
+walk_into_total(const char* start, const char* limit, std::size_t wanted)
 {
     IntoTotal<P> into{wanted};
     const char* end = walk<P>(start, limit, into);
