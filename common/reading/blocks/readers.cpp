@@ -99,6 +99,7 @@ const auto& fastest_of()
     static std::atomic<const Path*> fastest{nullptr};
     const Path* path = fastest.load(std::memory_order_relaxed);
     if (path == nullptr) {
+        path = &table[0]; // the plain path, which every CPU runs
         for (const Path& each : table)
             if (each.runs_here())
                 path = &each;
