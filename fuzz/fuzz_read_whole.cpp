@@ -1,7 +1,8 @@
 // The whole-number reader on any bytes, delivered in chunks of any size:
 // on every path of the block reader that the CPU runs, it must read
 // exactly what a plain reading of "%d" reads, stop where it stops, and
-// leave the rest unread.
+// leave the rest unread; and adding up what it reads, it must add up the
+// same values.
 #include "chunked_source.hpp"
 #include "reading/blocks/readers.hpp"
 #include "reading/read_whole.hpp"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             got.insert(got.end(), values, values + n);
         }
         if (got != expected.values || status != expected.stop || source.unread(in) != text.substr(expected.stop_at))
+            std::abort();
+    }
+    std::int64_t expected_total = std::accumulate(expected.values.begin(), expected.values.end(), std::int64_t{0});
+    for (const BlockAdding& adding : block_adders()) {
+        if (!adding.runs_here())
+            continue;
+        ChunkedSource source{text, chunk};
+        Input in(ChunkedSource::read, &source);
+        std::int64_t total = 0;
+        std::size_t added = 0;
+        ReadStatus status = ReadStatus::ok;
+        while (status == ReadStatus::ok) {
+            std::size_t n = 0;
+            status = add_wholes_by(adding.add, in, batch + 1, total, n);
+            if (status == ReadStatus::ok && n != batch + 1)
+                std::abort();
+            added += n;
+        }
+        if (total != expected_total || added != expected.values.size() || status != expected.stop ||
+            source.unread(in) != text.substr(expected.stop_at))
             std::abort();
     }
     return 0;

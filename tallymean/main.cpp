@@ -9,7 +9,6 @@
 #include "text/fixed_text.hpp"
 #include "text/quotient.hpp"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -36,16 +35,10 @@ int main()
         return finish(out, 1);
 
     std::int64_t total = 0; // exact: 2^31 values of 32 bits fit in 63 bits
-    for (std::int64_t done = 0; done < count;) {
-        std::int32_t values[4096];
-        std::size_t got;
-        ReadStatus s =
-            read_wholes(in, values, static_cast<std::size_t>(std::min<std::int64_t>(count - done, 4096)), got);
-        for (std::size_t i = 0; i < got; ++i)
-            total += values[i];
-        done += static_cast<std::int64_t>(got);
-        if (s != ReadStatus::ok) {
-            report_value(s, in, done + 1, count);
+    std::size_t got = 0;
+    if (count > 0) {
+        if (ReadStatus s = add_wholes(in, static_cast<std::size_t>(count), total, got); s != ReadStatus::ok) {
+            report_value(s, in, static_cast<std::int64_t>(got) + 1, count);
             return finish(out, 1);
         }
     }

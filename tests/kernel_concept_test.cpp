@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -54,6 +55,16 @@ struct PlainKernelOf {
         for (const Part& part : n)
             for (std::uint32_t value : part.values)
                 *out++ = static_cast<std::int32_t>(value);
+    }
+
+    using Sum = std::int64_t;
+
+    void add(const Part (&n)[Parts], std::uint64_t, std::size_t real, Sum& sum) const
+    {
+        std::int32_t values[Windows * Parts];
+        group(n, 0, values);
+        for (std::size_t i = 0; i < real && i < Windows * Parts; ++i)
+            sum += values[i];
     }
 };
 
@@ -124,6 +135,7 @@ struct SignsOfItsOwn : PlainKernel {
     Signs signs(const BlockNumbers& b) const { return {b.negative}; }
     Part part(const Window (&w)[2], const Signs& s) const { return PlainKernel::part(w, s.negative); }
     void group(const Part (&n)[3], Signs&, std::int32_t* out) const { PlainKernel::group(n, 0, out); }
+    void add(const Part (&n)[3], Signs&, std::size_t real, Sum& sum) const { PlainKernel::add(n, 0, real, sum); }
 };
 static_assert(Kernel<SignsOfItsOwn>);
 
@@ -154,6 +166,11 @@ struct NoBoundOnWhatGroupWrites {
     using Part = PlainKernel::Part;
     Part part(const Window (&w)[2], std::uint64_t s) const { return PlainKernel{}.part(w, s); }
     void group(const Part (&n)[3], std::uint64_t s, std::int32_t* out) const { PlainKernel{}.group(n, s, out); }
+    using Sum = PlainKernel::Sum;
+    void add(const Part (&n)[3], std::uint64_t s, std::size_t real, Sum& sum) const
+    {
+        PlainKernel{}.add(n, s, real, sum);
+    }
 };
 static_assert(!Kernel<NoBoundOnWhatGroupWrites>);
 
@@ -162,13 +179,38 @@ struct BoundThatIsNoConstant : PlainKernel {
 };
 static_assert(!Kernel<BoundThatIsNoConstant>);
 
+// An add() that returns something, or takes another sum than the
+// kernel's, or a sum that does not start as zero.
+struct AddReturnsABool : PlainKernel {
+    bool add(const Part (&)[3], std::uint64_t, std::size_t, Sum&) const { return true; }
+};
+static_assert(!Kernel<AddReturnsABool>);
+
+struct AddIntoAnotherSum : PlainKernel {
+    void add(const Part (&)[3], std::uint64_t, std::size_t, double&) const {}
+};
+static_assert(!Kernel<AddIntoAnotherSum>);
+
+struct SumThatCannotBeMade : PlainKernel {
+    struct Sum {
+        explicit Sum(int);
+    };
+    void add(const Part (&)[3], std::uint64_t, std::size_t, Sum&) const {}
+};
+static_assert(!Kernel<SumThatCannotBeMade>);
+
 // The conversion over the plain kernel, in each shape, reads what the
-// plain path reads: the same values, and the same end.
+// plain path reads: the same values, and the same end; and adding them
+// up, the sum of those values, of each group the values of the block's
+// numbers alone.
 TEST(KernelConversion, ReadsAsThePlainPath)
 {
     constexpr BlockWalk by_plain_kernels[] = {walk_of<WindowPath<PlainKernel>>(),
                                               walk_of<WindowPath<PlainKernelOf<1, 8>>>(),
                                               walk_of<WindowPath<PlainKernelOf<4, 1>>>()};
+    constexpr BlockSums sums_by_plain_kernels[] = {walk_into_total<WindowPath<PlainKernel>>,
+                                                   walk_into_total<WindowPath<PlainKernelOf<1, 8>>>,
+                                                   walk_into_total<WindowPath<PlainKernelOf<4, 1>>>};
     std::mt19937 random(42);
     for (int round = 0; round < 3000; ++round) {
         const BlockWalk& by_plain_kernel = by_plain_kernels[round % 3];
@@ -193,6 +235,10 @@ TEST(KernelConversion, ReadsAsThePlainPath)
         expected.resize(static_cast<std::size_t>(plainly.values_end - expected.data()));
         got.resize(expected.size());
         ASSERT_EQ(got, expected) << text;
+        BlocksAdded added = sums_by_plain_kernels[round % 3](start, limit, text.size());
+        ASSERT_EQ(added.end, plainly.end) << text;
+        ASSERT_EQ(added.added, expected.size()) << text;
+        ASSERT_EQ(added.total, std::accumulate(expected.begin(), expected.end(), std::int64_t{0})) << text;
     }
 }
 

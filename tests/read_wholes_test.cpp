@@ -114,6 +114,21 @@ protected:
         return read_wholes_by(GetParam().read, in, values, wanted, got);
     }
 
+    // The same path's adder.
+    const BlockAdding& adding()
+    {
+        for (const BlockAdding& each : block_adders())
+            if (std::strcmp(each.name, GetParam().name) == 0)
+                return each;
+        ADD_FAILURE() << "no adder for the " << GetParam().name << " path";
+        return block_adders()[0];
+    }
+
+    ReadStatus add(Input& in, std::size_t wanted, std::int64_t& total, std::size_t& got)
+    {
+        return add_wholes_by(adding().add, in, wanted, total, got);
+    }
+
     // Reads all of `text`, in the buffer at once so that its blocks are
     // read whole, as a plain reading does: the same values, the same stop
     // and the same text left.
@@ -341,6 +356,89 @@ TEST_P(ReadWholesBy, ReportAReadErrorRightAfterTheDigits)
         std::size_t got;
         EXPECT_EQ(read(in, values.data(), values.size(), got), ReadStatus::failed) << "chunk " << chunk;
         EXPECT_EQ(got, 200u) << "chunk " << chunk;
+    }
+}
+
+// Adding up what it reads, each path adds up exactly the values that it
+// would store, stops where it would stop and leaves the same text: on
+// random texts, cut anywhere; on runs of the largest and the least values
+// long enough that a sum kept in parts of 32 bits would overflow were it
+// not moved into the total in time; on runs of numbers of one or two
+// digits, which fill a block with more than one group; and right after
+// the last wanted one.
+TEST_P(ReadWholesBy, AddUpWhatTheyRead)
+{
+    struct Case {
+        std::string text;
+        std::size_t chunk;
+        std::size_t wanted; // at each call
+    };
+    std::vector<Case> cases;
+    std::mt19937 random(5);
+    for (int round = 0; round < 1000; ++round)
+        cases.push_back({random_text(random), round % 3 == 0 ? 1 + random() % 200 : 1 << 20, 1 + random() % 100});
+    std::string largest, least, random_values, short_values, tens;
+    for (int i = 0; i < 200000; ++i) {
+        largest += "2147483647 ";
+        least += "-2147483648\n";
+        random_values += std::to_string(static_cast<std::int32_t>(random())) + "\n";
+        short_values += random() % 2 ? "-" : "";
+        short_values += std::to_string(random() % (i % 2 ? 10 : 100)) + " ";
+    }
+    for (int i = 0; i < 200; ++i) {
+        tens += i % 3 ? "-" : "";
+        tens += std::to_string(1000000000 + i * 7) + " ";
+    }
+    for (const std::string& text : {largest, least, random_values, short_values})
+        for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{4093}})
+            cases.push_back({text, chunk, 150000});
+    for (std::size_t wanted : {1, 31, 32, 33, 37, 64, 150})
+        cases.push_back({tens, 1 << 20, wanted});
+    for (const Case& c : cases) {
+        WholeReading expected = whole_reference(c.text);
+        ChunkedSource source{c.text, c.chunk};
+        Input in(ChunkedSource::read, &source);
+        std::int64_t total = 0, expected_total = 0;
+        std::size_t added = 0;
+        ReadStatus status = ReadStatus::ok;
+        while (status == ReadStatus::ok) {
+            std::size_t n;
+            status = add(in, c.wanted, total, n);
+            ASSERT_TRUE(status != ReadStatus::ok || n == c.wanted);
+            added += n;
+            for (std::size_t i = added - n; i < added && i < expected.values.size(); ++i)
+                expected_total += expected.values[i];
+            if (status == ReadStatus::ok && added <= expected.ends.size()) { // nothing past the last digit
+                ASSERT_EQ(source.unread(in), c.text.substr(expected.ends[added - 1])) << c.text.substr(0, 80);
+            }
+            ASSERT_EQ(total, expected_total) << added << " added of " << c.text.substr(0, 80);
+        }
+        ASSERT_EQ(added, expected.values.size()) << c.text.substr(0, 80);
+        ASSERT_EQ(status, expected.stop) << c.text.substr(0, 80);
+        ASSERT_EQ(source.unread(in), c.text.substr(expected.stop_at)) << c.text.substr(0, 80);
+    }
+}
+
+// A walk that adds up the blocks of any range, longer than the input's
+// buffer holds, keeps its sum exact: of the largest and the least values,
+// whose parts add up fastest, and of ten-digit ones one to a line.
+TEST_P(ReadWholesBy, AddUpAnyLongRangeExactly)
+{
+    for (std::int64_t value : {std::int64_t{2147483647}, std::int64_t{-2147483648}}) {
+        std::string text(64, ' '); // room before the first number, which a window reads
+        for (int i = 0; i < 400000; ++i)
+            text += std::to_string(value) + (i % 2 ? "\n" : " ");
+        text += std::string(64, ' ');
+        const char* start = text.data() + 64;
+        const char* limit = text.data() + text.size() - 64;
+        std::int64_t total = 0;
+        std::size_t added = 0;
+        for (BlocksAdded walked; (walked = (*adding().sums)(start, limit, 500000)).added != 0; start = walked.end) {
+            total += walked.total;
+            added += walked.added;
+        }
+        EXPECT_GT(added, 399000u) << value;
+        EXPECT_EQ(total, value * static_cast<std::int64_t>(added)) << value;
     }
 }
 

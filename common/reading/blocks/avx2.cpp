@@ -109,6 +109,8 @@ struct Avx2 {
     __m256i eight_weight = unknown(_mm256_set1_epi32(100000000));
     // The order of the six numbers' lanes (group()).
     __m256i in_order = unknown(_mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    // The number of the value that each lane holds (values_of()).
+    __m256i numbers_of_lanes = unknown(_mm256_setr_epi32(0, 2, 4, lane_past_values, 1, 3, 5, lane_past_values));
 
     // The steps of classify_by_halves (by_halves.hpp), 32 bytes at a time.
     using Register = __m256i;
@@ -158,8 +160,9 @@ struct Avx2 {
     static constexpr std::size_t windows_per_part = 2, parts_per_group = 3, group_writes = 8;
 
     // The fours joined in eights, signed, and the two eights of each
-    // number joined, within lanes; then the lanes' numbers put in order.
-    void group(const Part (&n)[3], Signs&, std::int32_t* out) const
+    // number joined, within lanes: lane 0 holds values 0, 2, 4 and 4
+    // again; lane 1 values 1, 3, 5 and 5.
+    __m256i values_of(const Part (&n)[3]) const
     {
         // Lane 0: the eights of numbers 0 and 2, high then low; lane 1: of 1 and 3.
         __m256i eights0123 =
@@ -172,8 +175,25 @@ struct Avx2 {
         __m256 a = _mm256_castsi256_ps(eights0123), b = _mm256_castsi256_ps(eights45);
         __m256i high = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
         __m256i low = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-        __m256i values = _mm256_add_epi32(_mm256_mullo_epi32(high, eight_weight), low);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(values, in_order));
+        return _mm256_add_epi32(_mm256_mullo_epi32(high, eight_weight), low);
+    }
+
+    // The lanes' numbers put in order.
+    void group(const Part (&n)[3], Signs&, std::int32_t* out) const
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(values_of(n), in_order));
+    }
+
+    // In four 64-bit lanes, each value widened into one of them, in the
+    // lanes' order.
+    using Sum = __m256i;
+
+    void add(const Part (&n)[3], Signs&, std::size_t real, Sum& sum) const
+    {
+        __m256i reals = _mm256_set1_epi32(static_cast<int>(real));
+        __m256i values = _mm256_and_si256(values_of(n), _mm256_cmpgt_epi32(reals, numbers_of_lanes));
+        sum = _mm256_add_epi64(sum, _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(values)),
+                                                     _mm256_cvtepi32_epi64(_mm256_extracti128_si256(values, 1))));
     }
 
     static __m256i signed_weights(const std::int16_t* row)
@@ -185,4 +205,5 @@ struct Avx2 {
 } // namespace
 
 constinit const BlockWalk avx2_blocks = walk_of<WindowPath<Avx2>>();
+constinit const BlockSums avx2_block_sums = walk_into_total<WindowPath<Avx2>>;
 #endif

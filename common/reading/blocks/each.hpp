@@ -23,13 +23,34 @@ struct EachPath {
 
     std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out) const
     {
+        for_each_value(p, b, carried, [&](std::int32_t value) { *out++ = value; });
+        return out;
+    }
+
+    struct Total {
+        std::int64_t sum;
+        std::int64_t value() const { return sum; }
+    };
+
+    std::size_t add(const char* p, const BlockNumbers& b, int carried, Total& total) const
+    {
+        std::size_t added = 0;
+        for_each_value(p, b, carried, [&](std::int32_t value) {
+            total.sum += value;
+            ++added;
+        });
+        return added;
+    }
+
+    template <typename Take>
+    static void for_each_value(const char* p, const BlockNumbers& b, int carried, Take take)
+    {
         std::uint64_t firsts = b.firsts;
         for (std::uint64_t lasts = b.lasts; lasts != 0; lasts &= lasts - 1, firsts &= firsts - 1) {
             int first = lowest_bit(firsts) - carried;
             int last = lowest_bit(lasts);
             carried = 0; // only the first number began before the block
-            *out++ = with_sign(magnitude(p + first, last - first + 1), (b.negative >> last) & 1);
+            take(with_sign(magnitude(p + first, last - first + 1), (b.negative >> last) & 1));
         }
-        return out;
     }
 };

@@ -90,6 +90,17 @@ struct Neon {
     uint8x16_t by_low, by_high;
     Weights weights;
 
+    // The numbers of the values in each lane (add()): kept in registers
+    // on aarch64, but loaded where they are used on 32-bit ARM, whose
+    // registers are half as many.
+#if defined(__aarch64__)
+    int32x4_t numbers0123 = unknown(int32x4_t{0, 1, 2, 3});
+    int32x4_t numbers45 = unknown(int32x4_t{4, 5, lane_past_values, lane_past_values});
+#else
+    int32x4_t numbers0123 = {0, 1, 2, 3};
+    int32x4_t numbers45 = {4, 5, lane_past_values, lane_past_values};
+#endif
+
     Neon() : by_low(vld1q_u8(class_nibbles.by_low)), by_high(vld1q_u8(class_nibbles.by_high)) {}
 
     // The steps of classify_by_halves (by_halves.hpp), 16 bytes at a
@@ -155,18 +166,41 @@ struct Neon {
     // Two windows to a part, three to a group: six values stored, and two that the next group overwrites.
     static constexpr std::size_t windows_per_part = 2, parts_per_group = 3, group_writes = 8;
 
+    // The six values in order, and values 4 and 5 again.
+    struct Values {
+        uint32x4_t values0123, values45;
+    };
+
+    static Values values_of(const Part (&n)[3])
+    {
+        uint32x4_t values45 = vmulq_u32(n[2].eights, vld1q_u32(signed_joins[n[2].signs]));
+        return {add_pairs(vmulq_u32(n[0].eights, vld1q_u32(signed_joins[n[0].signs])),
+                          vmulq_u32(n[1].eights, vld1q_u32(signed_joins[n[1].signs]))),
+                add_pairs(values45, values45)};
+    }
+
     void group(const Part (&n)[3], std::uint64_t, std::int32_t* out) const
     {
-        uint32x4_t values0123 = add_pairs(vmulq_u32(n[0].eights, vld1q_u32(signed_joins[n[0].signs])),
-                                          vmulq_u32(n[1].eights, vld1q_u32(signed_joins[n[1].signs])));
-        uint32x4_t values45 = vmulq_u32(n[2].eights, vld1q_u32(signed_joins[n[2].signs]));
-        values45 = add_pairs(values45, values45);
+        auto [values0123, values45] = values_of(n);
         vst1q_u32(reinterpret_cast<std::uint32_t*>(out), values0123);
         vst1q_u32(reinterpret_cast<std::uint32_t*>(out + 4), values45);
+    }
+
+    // Added in pairs of neighbours into two 64-bit lanes.
+    using Sum = int64x2_t;
+
+    void add(const Part (&n)[3], std::uint64_t, std::size_t real, Sum& sum) const
+    {
+        auto [values0123, values45] = values_of(n);
+        int32x4_t reals = vdupq_n_s32(static_cast<std::int32_t>(real));
+        sum = vpadalq_s32(sum, vreinterpretq_s32_u32(vandq_u32(values0123, vcgtq_s32(reals, numbers0123))));
+        sum = vaddw_s32(sum, vreinterpret_s32_u32(vand_u32(vget_low_u32(values45),
+                                                           vcgt_s32(vget_low_s32(reals), vget_low_s32(numbers45)))));
     }
 };
 
 } // namespace
 
 constinit const BlockWalk neon_blocks = walk_of<WindowPath<Neon>>();
+constinit const BlockSums neon_block_sums = walk_into_total<WindowPath<Neon>>;
 #endif

@@ -19,3 +19,4 @@ std::uint32_t magnitude(const char* q, int length)
 } // namespace
 
 constinit const BlockWalk plain_blocks = walk_of<EachPath<classify_portable, magnitude>>();
+constinit const BlockSums plain_block_sums = walk_into_total<EachPath<classify_portable, magnitude>>;

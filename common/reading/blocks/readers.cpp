@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 #if defined(ASK_CPUID)
 #include <cpuid.h>
@@ -68,40 +69,61 @@ std::size_t read_by(Input& in, std::int32_t* values, std::size_t wanted)
     return static_cast<std::size_t>(read.values_end - values);
 }
 
+template <const BlockSums& sums>
+std::size_t add_by(Input& in, std::size_t wanted, std::int64_t& total)
+{
+    BlocksAdded added = sums(in.cursor(), in.limit(), wanted);
+    in.take(added.end);
+    total += added.total;
+    return added.added;
+}
+
 // Each path that the build holds (cpu_paths.hpp), and whether this CPU
 // runs it, by its check.
 #define PATH_OF(name, runs_here) {#name, read_by<name##_blocks>, [] { return runs_here; }, &name##_blocks},
 
-constexpr BlockPath paths[] = {{"plain", read_by<plain_blocks>, always, &plain_blocks}, HELD_INSTRUCTION_SETS(PATH_OF)};
+#define ADDING_OF(name, runs_here) {#name, add_by<name##_block_sums>, [] { return runs_here; }, &name##_block_sums},
 
-BlockReader pick_fastest()
+constexpr BlockPath paths[] = {{"plain", read_by<plain_blocks>, always, &plain_blocks}, HELD_INSTRUCTION_SETS(PATH_OF)};
+constexpr BlockAdding adders[] = {{"plain", add_by<plain_block_sums>, always, &plain_block_sums},
+                                  HELD_INSTRUCTION_SETS(ADDING_OF)};
+
+// The last of a table's paths that runs here, picked at the first call.
+// Not a static initialised by a call, whose guard is the C++ runtime's;
+// two threads that raced here would only both ask the CPU, and pick the
+// same.
+template <const auto& table>
+const auto& fastest_of()
 {
-    BlockReader fastest = paths[0].read;
-    for (const BlockPath& path : paths)
-        if (path.runs_here())
-            fastest = path.read;
-    return fastest;
+    using Path = std::remove_cvref_t<decltype(table[0])>;
+    static std::atomic<const Path*> fastest{nullptr};
+    const Path* path = fastest.load(std::memory_order_relaxed);
+    if (path == nullptr) {
+        path = &table[0]; // the plain path, which every CPU runs
+        for (const Path& each : table)
+            if (each.runs_here())
+                path = &each;
+        fastest.store(path, std::memory_order_relaxed);
+    }
+    return *path;
 }
 
 } // namespace
 
 std::span<const BlockPath> block_paths() { return paths; }
 
+std::span<const BlockAdding> block_adders() { return adders; }
+
 std::size_t read_blocks_plain(Input& in, std::int32_t* values, std::size_t wanted)
 {
     return read_by<plain_blocks>(in, values, wanted);
 }
 
-BlockReader fastest_block_reader()
+std::size_t add_blocks_plain(Input& in, std::size_t wanted, std::int64_t& total)
 {
-    // Picked at the first call. Not a static initialised by a call, whose
-    // guard is the C++ runtime's; two threads that raced here would only
-    // both ask the CPU, and pick the same.
-    static std::atomic<BlockReader> fastest{nullptr};
-    BlockReader reader = fastest.load(std::memory_order_relaxed);
-    if (reader == nullptr) {
-        reader = pick_fastest();
-        fastest.store(reader, std::memory_order_relaxed);
-    }
-    return reader;
+    return add_by<plain_block_sums>(in, wanted, total);
 }
+
+BlockReader fastest_block_reader() { return fastest_of<paths>().read; }
+
+BlockAdder fastest_block_adder() { return fastest_of<adders>().add; }

@@ -16,6 +16,7 @@
 #include "reading/blocks/walk.hpp"
 #include "reading/blocks/windows.hpp"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -93,7 +94,8 @@ struct Rvv {
     // pair in its high half. So on: fours by 100 * 2^16 + 1, eights by
     // 10000 * 2^32 + 1, values by 10^8 * 2^32 + 1 (high half modulo 2^32).
     // Pairs come to at most 99, fours to 9999, eights to 99999999.
-    void group(const Part (&n)[parts_per_group], Signs& s, std::int32_t* out) const
+    // The group's six values; s moved on.
+    vuint32m2_t values_of(const Part (&n)[parts_per_group], Signs& s) const
     {
         constexpr std::size_t numbers = parts_per_group;
         // The windows' digits as values 0 to 9, and the bytes before each
@@ -120,12 +122,26 @@ struct Rvv {
         vuint32m2_t negative = RVV(vzext_vf4_u32m2)(RVV(vle8_v_u8mf2)(s.negative + s.next, numbers), numbers);
         vuint32m2_t values = RVV(vnmsac_vv_u32m2)(RVV(vnsrl_wx_u32m2)(joined, 32, numbers), negative,
                                                   RVV(vnsrl_wx_u32m2)(joined, 31, numbers), numbers);
-        RVV(vse32_v_u32m2)(reinterpret_cast<std::uint32_t*>(out), values, numbers);
         s.next += numbers;
+        return values;
+    }
+
+    void group(const Part (&n)[parts_per_group], Signs& s, std::int32_t* out) const
+    {
+        RVV(vse32_v_u32m2)(reinterpret_cast<std::uint32_t*>(out), values_of(n, s), parts_per_group);
+    }
+
+    // A number: the first `real` values widened and added to it.
+    using Sum = std::int64_t;
+
+    void add(const Part (&n)[parts_per_group], Signs& s, std::size_t real, Sum& sum) const
+    {
+        sum = widened_sum_i32m2(RVV(vreinterpret_v_u32m2_i32m2)(values_of(n, s)), sum, std::min(real, parts_per_group));
     }
 };
 
 } // namespace
 
 constinit const BlockWalk rvv_blocks = walk_of<WindowPath<Rvv>>();
+constinit const BlockSums rvv_block_sums = walk_into_total<WindowPath<Rvv>>;
 #endif

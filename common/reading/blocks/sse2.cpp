@@ -79,4 +79,5 @@ std::uint32_t magnitude(const char* q, int length)
 } // namespace
 
 constinit const BlockWalk sse2_blocks = walk_of<EachPath<classify_sse2, magnitude>>();
+constinit const BlockSums sse2_block_sums = walk_into_total<EachPath<classify_sse2, magnitude>>;
 #endif

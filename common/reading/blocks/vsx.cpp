@@ -29,6 +29,7 @@ using U8 = __vector unsigned char;
 using U16 = __vector unsigned short;
 using U32 = __vector unsigned int;
 using U64 = __vector unsigned long long;
+using S32 = __vector signed int;
 
 // 16 bytes at p, as lxvd2x loads them on a little-endian CPU: its two
 // doublewords swapped, byte i of memory in element i ^ 8. (The
@@ -74,6 +75,8 @@ constexpr SignRows sign_rows = [] {
     return r;
 }();
 
+constexpr std::int32_t value_numbers[8] = {0, 1, 2, 3, 4, 5, lane_past_values, lane_past_values};
+
 struct Vsx {
     // Made once, before the walk over the blocks, and kept in registers
     // (windows.hpp's unknown()).
@@ -100,6 +103,10 @@ struct Vsx {
     U8 four_weights = unknown(U8{0, 100, 0, 1, 0, 100, 0, 1, 0, 100, 0, 1, 0, 100, 0, 1});
     U16 eight_weights = unknown(U16{10000, 1, 10000, 1, 10000, 1, 10000, 1});
     U32 high_weight = unknown(vec_splats(100000000u));
+    // The numbers of the values in each lane, as store() puts them in
+    // memory (add()).
+    S32 numbers0123 = unknown(reinterpret_cast<S32>(load(value_numbers)));
+    S32 numbers45 = unknown(reinterpret_cast<S32>(load(value_numbers + 4)));
 
     // The bytes of a and then b (0 to 31) that a held selector names.
     static U8 permuted(U8 a, U8 b, U8 complemented_selector) { return vec_perm(a, b, ~complemented_selector); }
@@ -160,7 +167,13 @@ struct Vsx {
     // Two windows to a part, three to a group: six values stored, and two that the next group overwrites.
     static constexpr std::size_t windows_per_part = 2, parts_per_group = 3, group_writes = 8;
 
-    void group(const Part (&n)[3], std::uint64_t negative, std::int32_t* out) const
+    // The six values and two more, as store() puts them in memory: values
+    // 0 to 3, and values 4 and 5 twice.
+    struct Values {
+        U32 values0123, values45;
+    };
+
+    Values values_of(const Part (&n)[3], std::uint64_t negative) const
     {
         // The six numbers' signs, gathered by bpermd: byte k of its index
         // (from the low end) names the bit, counted from the top, that bit
@@ -175,12 +188,34 @@ struct Vsx {
         // the order 0 to 3 (of one part, 0 and 1 twice).
         U32 magnitudes0123 = vec_pack(magnitudes(n[1]), magnitudes(n[0]));
         U32 magnitudes45 = vec_pack(magnitudes(n[2]), magnitudes(n[2]));
-        store(magnitudes0123 * reinterpret_cast<U32>(load(sign)), out);
-        store(magnitudes45 * reinterpret_cast<U32>(load(sign + 4)), out + 4);
+        return {magnitudes0123 * reinterpret_cast<U32>(load(sign)),
+                magnitudes45 * reinterpret_cast<U32>(load(sign + 4))};
+    }
+
+    void group(const Part (&n)[3], std::uint64_t negative, std::int32_t* out) const
+    {
+        auto [values0123, values45] = values_of(n, negative);
+        store(values0123, out);
+        store(values45, out + 4);
+    }
+
+    // In two 64-bit lanes, each value widened into one of them.
+    using Sum = U64;
+
+    void add(const Part (&n)[3], std::uint64_t negative, std::size_t real, Sum& sum) const
+    {
+        auto [values0123, values45] = values_of(n, negative);
+        S32 reals = vec_splats(static_cast<int>(real));
+        auto kept0123 =
+            reinterpret_cast<S32>(vec_and(values0123, reinterpret_cast<U32>(vec_cmpgt(reals, numbers0123))));
+        auto kept45 = reinterpret_cast<S32>(vec_and(values45, reinterpret_cast<U32>(vec_cmpgt(reals, numbers45))));
+        sum += reinterpret_cast<U64>(vec_unpackh(kept0123)) + reinterpret_cast<U64>(vec_unpackl(kept0123)) +
+               reinterpret_cast<U64>(vec_unpackh(kept45)) + reinterpret_cast<U64>(vec_unpackl(kept45));
     }
 };
 
 } // namespace
 
 constinit const BlockWalk vsx_blocks = walk_of<WindowPath<Vsx>>();
+constinit const BlockSums vsx_block_sums = walk_into_total<WindowPath<Vsx>>;
 #endif

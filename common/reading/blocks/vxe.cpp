@@ -60,6 +60,9 @@ struct Vxe {
     Halves ten_thousands = unknown(vec_splats(static_cast<unsigned short>(10000)));
     Bytes ones = unknown(vec_splats(static_cast<unsigned char>(1)));
     Halves one_halves = unknown(vec_splats(static_cast<unsigned short>(1)));
+    // The numbers of the values in each lane (add()).
+    Words numbers0123 = unknown(Words{0, 1, 2, 3});
+    Words numbers45 = unknown(Words{4, 5, lane_past_values, lane_past_values});
 
     // The steps of classify_by_halves (by_halves.hpp), 16 bytes at a
     // time. A byte's classes by its low half (VPERM reads the low five
@@ -122,9 +125,23 @@ struct Vxe {
         vec_xst(vec_pack(n[0], n[1]), 0, out);
         vec_xst(vec_pack(n[2], n[2]), 0, out + 4);
     }
+
+    // In two 64-bit lanes: the same words, those of the first `real`
+    // widened.
+    using Sum = __vector unsigned long long;
+
+    void add(const Part (&n)[3], std::uint64_t, std::size_t real, Sum& sum) const
+    {
+        Words reals = vec_splats(static_cast<int>(real));
+        Words kept0123 = vec_pack(n[0], n[1]) & reinterpret_cast<Words>(vec_cmpgt(reals, numbers0123));
+        Words kept45 = vec_pack(n[2], n[2]) & reinterpret_cast<Words>(vec_cmpgt(reals, numbers45));
+        sum += reinterpret_cast<Sum>(vec_unpackh(kept0123)) + reinterpret_cast<Sum>(vec_unpackl(kept0123)) +
+               reinterpret_cast<Sum>(vec_unpackh(kept45));
+    }
 };
 
 } // namespace
 
 constinit const BlockWalk vxe_blocks = walk_of<WindowPath<Vxe>>();
+constinit const BlockSums vxe_block_sums = walk_into_total<WindowPath<Vxe>>;
 #endif

@@ -9,6 +9,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 // The vector paths' conversion, written once over each instruction set's
@@ -126,14 +127,24 @@ using SignsOf = decltype(signs_of(std::declval<const K&>(), std::declval<const B
 //  - kernel.group(parts, s, out) -> void: K::parts_per_group (1 or more)
 //    parts' numbers signed, stored at out, and values after them that the
 //    next group overwrites, at most K::group_writes in all; s moved on.
+//  - kernel.add(parts, s, real, sum) -> void: the same values, the first
+//    `real` of them (all where `real` is more), added to a K::Sum, which
+//    starts as K::Sum{} (zero): a number, or a vector of 64-bit lanes
+//    whose sum is the total (total_of), which wraps modulo 2^64 only
+//    where the total does; s moved on as group() moves it. The values
+//    that group() writes past the group's are never added
+//    (lane_past_values).
 template <typename K>
 concept Kernel = std::default_initializable<K> && std::copyable<SignsOf<K>> && std::copyable<typename K::Part> &&
+    std::default_initializable<typename K::Sum> && std::copyable<typename K::Sum> &&
     requires(const K kernel, const char* p, ByteClasses& c, const Window (&windows)[K::windows_per_part], SignsOf<K>& s,
-             const typename K::Part (&parts)[K::parts_per_group], std::int32_t* out)
+             const typename K::Part (&parts)[K::parts_per_group], std::int32_t* out, std::size_t real,
+             typename K::Sum& sum)
 {
     requires std::same_as<decltype(kernel.classify(p, c)), bool>;
     requires std::same_as<decltype(kernel.part(windows, std::as_const(s))), typename K::Part>;
     requires std::same_as<decltype(kernel.group(parts, s, out)), void>;
+    requires std::same_as<decltype(kernel.add(parts, s, real, sum)), void>;
     typename std::integral_constant<std::size_t, K::group_writes>;
     requires K::windows_per_part >= 1 && K::parts_per_group >= 1 &&
         K::group_writes >= std::size_t{K::windows_per_part} * K::parts_per_group;
@@ -142,14 +153,35 @@ concept Kernel = std::default_initializable<K> && std::copyable<SignsOf<K>> && s
 template <Kernel K>
 constexpr std::size_t numbers_per_group = std::size_t{K::windows_per_part} * K::parts_per_group;
 
-// Converts the numbers that end in the block at p, the first of them with
-// `carried` digits before it, a group at a time. A block of numbers of
-// nine or ten digits ends five or six, so the loop mostly runs once (six
-// or more to a group) and its branch is foreseen. The windows and parts
-// are made in order, as a braced list's elements are, without a loop.
-template <Kernel K>
-BLOCK_INLINE void convert_by_groups(const K& kernel, const char* p, const BlockNumbers& b, int carried,
-                                    std::int32_t* out)
+// The number of the lanes past a group's values, where a kernel numbers
+// its lanes by the values that they hold and keeps those below `real`
+// (add()): no `real` reaches it, since no block holds more numbers.
+constexpr int lane_past_values = static_cast<int>(most_per_block);
+
+// The total that a kernel's sum holds (Kernel): the sum of its lanes,
+// modulo 2^64.
+template <typename Sum>
+BLOCK_INLINE std::int64_t total_of(const Sum& sum)
+{
+    if constexpr (std::is_integral_v<Sum>) {
+        return sum;
+    } else {
+        std::uint64_t total = 0;
+        for (std::size_t i = 0; i < sizeof sum / sizeof sum[0]; ++i)
+            total += static_cast<std::uint64_t>(sum[i]);
+        return static_cast<std::int64_t>(total);
+    }
+}
+
+// Makes the groups of the numbers that end in the block at p, the first
+// of them with `carried` digits before it, and gives each to
+// take(parts, s, first), `first` the count of the block's numbers before
+// it. A block of numbers of nine or ten digits ends five or six, so the
+// loop mostly runs once (six or more to a group) and its branch is
+// foreseen. The windows and parts are made in order, as a braced list's
+// elements are, without a loop.
+template <Kernel K, typename Take>
+BLOCK_INLINE void for_each_group(const K& kernel, const char* p, const BlockNumbers& b, int carried, Take take)
 {
     SignsOf<K> signs = signs_of(kernel, b);
     std::uint64_t lasts = b.lasts;
@@ -158,12 +190,13 @@ BLOCK_INLINE void convert_by_groups(const K& kernel, const char* p, const BlockN
     {
         return kernel.part({((void)I, next_window(p, lasts, before))...}, std::as_const(signs));
     };
-    auto group = [&]<std::size_t... I>(std::index_sequence<I...>)
-    {
-        kernel.group({((void)I, part(std::make_index_sequence<K::windows_per_part>{}))...}, signs, out);
-    };
-    for (;; out += numbers_per_group<K>) {
-        group(std::make_index_sequence<K::parts_per_group>{});
+    for (std::size_t first = 0;; first += numbers_per_group<K>) {
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
+            const typename K::Part parts[] = {((void)I, part(std::make_index_sequence<K::windows_per_part>{}))...};
+            take(parts, signs, first);
+        }
+        (std::make_index_sequence<K::parts_per_group>{});
         if (lasts == 0)
             return;
     }
@@ -186,7 +219,25 @@ struct WindowPath {
 
     std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out) const
     {
-        convert_by_groups(kernel, p, b, carried, out);
+        for_each_group(kernel, p, b, carried, [&](const auto& parts, SignsOf<K>& s, std::size_t first) {
+            kernel.group(parts, s, out + first);
+        });
         return out + set_bits(b.lasts);
+    }
+
+    struct Total {
+        typename K::Sum sum{};
+        std::int64_t value() const { return total_of(sum); }
+    };
+
+    // Each group's values added where the kernel makes them: all of a
+    // group but the block's last, of which those of the block's numbers.
+    std::size_t add(const char* p, const BlockNumbers& b, int carried, Total& total) const
+    {
+        auto numbers = static_cast<std::size_t>(set_bits(b.lasts));
+        for_each_group(kernel, p, b, carried, [&](const auto& parts, SignsOf<K>& s, std::size_t first) {
+            kernel.add(parts, s, numbers - first, total.sum);
+        });
+        return numbers;
     }
 };
