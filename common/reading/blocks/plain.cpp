@@ -11,7 +11,7 @@
 
 namespace {
 
-std::uint32_t magnitude(const char* q, int length)
+BLOCK_INLINE std::uint32_t magnitude(const char* q, int length)
 {
     return length <= 8 ? digit_run_detail::value_of(load_first_low(q), length) : digit_run(q);
 }
