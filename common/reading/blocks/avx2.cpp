@@ -109,8 +109,11 @@ struct Avx2 {
     __m256i eight_weight = unknown(_mm256_set1_epi32(100000000));
     // The order of the six numbers' lanes (group()).
     __m256i in_order = unknown(_mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-    // The number of the value that each lane holds (values_of()).
-    __m256i numbers_of_lanes = unknown(_mm256_setr_epi32(0, 2, 4, lane_past_values, 1, 3, 5, lane_past_values));
+    // The number of the value that each lane holds (values_of()): not
+    // held in a register, but read where it is used, so that GCC for
+    // 64-bit Windows need not spill one to its stack, which it does not
+    // align for them.
+    static constexpr std::int32_t numbers_of_lanes[8] = {0, 2, 4, lane_past_values, 1, 3, 5, lane_past_values};
 
     // The steps of classify_by_halves (by_halves.hpp), 32 bytes at a time.
     using Register = __m256i;
@@ -191,7 +194,9 @@ struct Avx2 {
     void add(const Part (&n)[3], Signs&, std::size_t real, Sum& sum) const
     {
         __m256i reals = _mm256_set1_epi32(static_cast<int>(real));
-        __m256i values = _mm256_and_si256(values_of(n), _mm256_cmpgt_epi32(reals, numbers_of_lanes));
+        __m256i values = _mm256_and_si256(
+            values_of(n),
+            _mm256_cmpgt_epi32(reals, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(numbers_of_lanes))));
         sum = _mm256_add_epi64(sum, _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(values)),
                                                      _mm256_cvtepi32_epi64(_mm256_extracti128_si256(values, 1))));
     }

@@ -57,22 +57,25 @@ struct IntoValues {
     std::int32_t* const end;
     std::int32_t* const roomy_end = end - out > static_cast<std::ptrdiff_t>(roomy) ? end - roomy : out;
 
+    // Near the end, converted through a scratch that may be written past
+    // the block's own values. (One call of convert(), which every
+    // compiler then inlines.)
     bool take(const P& path, const char* p, const BlockNumbers& b, int carried)
     {
-        if (out < roomy_end) [[likely]] {
-            out = path.convert(p, b, carried, out);
-            return true;
+        std::int32_t scratch[P::most_written != 0 ? P::most_written : 1];
+        std::int32_t* to = out;
+        if (out >= roomy_end) [[unlikely]] {
+            if (end - out <= set_bits(b.lasts))
+                return false;
+            if constexpr (P::most_written != 0)
+                to = scratch;
         }
-        if (end - out <= set_bits(b.lasts))
-            return false;
-        if constexpr (P::most_written == 0) {
-            out = path.convert(p, b, carried, out);
-        } else {
-            // Through a scratch that may be written past the block's own values.
-            std::int32_t scratch[P::most_written];
-            for (std::int32_t *v = scratch, *own_end = path.convert(p, b, carried, scratch); v != own_end;)
+        std::int32_t* own_end = path.convert(p, b, carried, to);
+        if (to == out) [[likely]]
+            out = own_end;
+        else
+            for (const std::int32_t* v = scratch; v != own_end;)
                 *out++ = *v++;
-        }
         return true;
     }
 };
