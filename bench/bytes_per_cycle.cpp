@@ -111,25 +111,19 @@ std::string random_values(long count)
     return text;
 }
 
-// One pass over the values after the count, as tallymean makes it.
-std::int64_t total_by(BlockReader read_blocks, const std::string& text, long count)
+// One pass over the values after the count, as tallymean makes it: each
+// added to the total as its block is read.
+std::int64_t total_by(BlockAdder add_blocks, const std::string& text, long count)
 {
     MemorySource source{&text};
     Input in(MemorySource::read, &source);
-    std::int32_t first;
-    std::size_t got;
-    read_wholes_by(read_blocks, in, &first, 1, got); // the count
     std::int64_t total = 0;
-    for (long done = 0; done < count;) {
-        std::int32_t values[4096];
-        std::size_t wanted = static_cast<std::size_t>(std::min<long>(count - done, 4096));
-        if (read_wholes_by(read_blocks, in, values, wanted, got) != ReadStatus::ok) {
-            std::fprintf(stderr, "bytes_per_cycle: the text could not be read\n");
-            std::exit(2);
-        }
-        for (std::size_t i = 0; i < got; ++i)
-            total += values[i];
-        done += static_cast<long>(got);
+    std::size_t got;
+    add_wholes_by(add_blocks, in, 1, total, got); // the count
+    total = 0;
+    if (add_wholes_by(add_blocks, in, static_cast<std::size_t>(count), total, got) != ReadStatus::ok) {
+        std::fprintf(stderr, "bytes_per_cycle: the text could not be read\n");
+        std::exit(2);
     }
     return total;
 }
@@ -160,18 +154,18 @@ int main(int argc, char** argv)
     bool same = true;
     std::int64_t first_total = 0;
     bool first = true;
-    for (const BlockPath& path : block_paths()) {
+    for (const BlockAdding& path : block_adders()) {
         if (!path.runs_here()) {
             std::printf("  %-8s skipped, this CPU lacks its instructions\n", path.name);
             continue;
         }
-        std::int64_t total = total_by(path.read, text, count); // a warm-up
+        std::int64_t total = total_by(path.add, text, count); // a warm-up
         std::vector<double> nanoseconds;
         std::vector<std::uint64_t> counted;
         for (int i = 0; i < passes; ++i) {
             auto start = std::chrono::steady_clock::now();
             cycles.start();
-            total = total_by(path.read, text, count);
+            total = total_by(path.add, text, count);
             counted.push_back(cycles.stop());
             nanoseconds.push_back(
                 std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
