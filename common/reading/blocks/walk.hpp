@@ -119,9 +119,9 @@ BLOCK_INLINE const char* walk(const char* start, const char* limit, Into& into)
     return end;
 }
 
-// A path's file gives these walks over its path as its BlockWalk: the
-// path's functions inlined into them (BLOCK_READER), all compiled for the
-// path's instructions.
+// A path's file gives these walks over its path, as its BlockWalk and
+// its BlockSums: the path's functions inlined into them (BLOCK_READER),
+// all compiled for the path's instructions.
 template <Path P>
 BLOCK_READER static BlocksRead walk_into_values(const char* start, const char* limit, std::int32_t* out,
                                                 std::int32_t* const out_end)
@@ -146,7 +146,8 @@ walk_into_total(const char* start, const char* limit, std::size_t wanted)
     return {end, wanted - into.left, into.total.value()};
 }
 
-// What a path's file gives: the walks over its Path, and what it takes.
+// What a path's file gives as its BlockWalk: the walk into values over
+// its Path, and what it takes.
 template <Path P>
 constexpr BlockWalk walk_of()
 {
