@@ -3,35 +3,47 @@
 #include "reading/blocks/layout.hpp"
 #include "reading/read_whole.hpp"
 
-ReadStatus read_wholes_by(BlockReader read_blocks, Input& in, std::int32_t* values, std::size_t wanted,
-                          std::size_t& got)
+namespace {
+
+// Up to `wanted` values, `done` of them read so far: as many as
+// blocks(count, done) takes of the `count` still wanted (never the last
+// one), then one by one(done), read_whole()'s status, in turn until all
+// are read or one() says why not.
+template <typename Blocks, typename One>
+ReadStatus read_each(std::size_t wanted, std::size_t& got, Blocks blocks, One one)
 {
     got = 0;
     while (got < wanted) {
-        got += read_blocks(in, values + got, wanted - got);
+        got += blocks(wanted - got, got);
         if (got == wanted)
             break;
-        if (ReadStatus s = read_whole(in, values[got]); s != ReadStatus::ok)
+        if (ReadStatus s = one(got); s != ReadStatus::ok)
             return s;
         ++got;
     }
     return ReadStatus::ok;
 }
 
+} // namespace
+
+ReadStatus read_wholes_by(BlockReader read_blocks, Input& in, std::int32_t* values, std::size_t wanted,
+                          std::size_t& got)
+{
+    return read_each(
+        wanted, got, [&](std::size_t count, std::size_t done) { return read_blocks(in, values + done, count); },
+        [&](std::size_t done) { return read_whole(in, values[done]); });
+}
+
 ReadStatus add_wholes_by(BlockAdder add_blocks, Input& in, std::size_t wanted, std::int64_t& total, std::size_t& got)
 {
-    got = 0;
-    while (got < wanted) {
-        got += add_blocks(in, wanted - got, total);
-        if (got == wanted)
-            break;
-        std::int32_t value;
-        if (ReadStatus s = read_whole(in, value); s != ReadStatus::ok)
+    return read_each(
+        wanted, got, [&](std::size_t count, std::size_t) { return add_blocks(in, count, total); },
+        [&](std::size_t) {
+            std::int32_t value;
+            ReadStatus s = read_whole(in, value);
+            total += s == ReadStatus::ok ? value : 0;
             return s;
-        total += value;
-        ++got;
-    }
-    return ReadStatus::ok;
+        });
 }
 
 // With no more wanted than one block can hold, the plain path reads
