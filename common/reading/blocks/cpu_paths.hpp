@@ -126,11 +126,15 @@
 // the whole program.) They are inlined into every caller where the
 // compiler can. A path's reader (BLOCK_READER) is the walk over the
 // blocks and the path's functions inlined into it, compiled for the
-// reader's instructions.
+// reader's instructions. A lambda that the headers' functions call more
+// than once is always inlined too (BLOCK_INLINE_LAMBDA, after its
+// parameters), which flattening alone does not ensure.
 #if defined(__GNUC__)
 #define BLOCK_INLINE [[gnu::always_inline]] static inline
+#define BLOCK_INLINE_LAMBDA __attribute__((always_inline))
 #define BLOCK_READER __attribute__((flatten))
 #else
 #define BLOCK_INLINE static inline
+#define BLOCK_INLINE_LAMBDA
 #define BLOCK_READER
 #endif

@@ -118,6 +118,11 @@ struct Vxe {
 
     // Two windows to a part, three to a group: six values stored, and two that the next group overwrites.
     static constexpr std::size_t windows_per_part = 2, parts_per_group = 3, group_writes = 8;
+#if !defined(__clang__)
+    // GCC keeps more of the sum's walk in registers with one loop over
+    // all of a block's groups (windows.hpp).
+    static constexpr bool first_group_apart = false;
+#endif
 
     // The low words of the doublewords, in order.
     void group(const Part (&n)[3], std::uint64_t, std::int32_t* out) const

@@ -134,6 +134,8 @@ using SignsOf = decltype(signs_of(std::declval<const K&>(), std::declval<const B
 //    where the total does; s moved on as group() moves it. The values
 //    that group() writes past the group's are never added
 //    (lane_past_values).
+//  - K::first_group_apart, where the kernel has it: false where one loop
+//    over all of a block's groups serves it better (first_group_apart).
 template <typename K>
 concept Kernel = std::default_initializable<K> && std::copyable<SignsOf<K>> && std::copyable<typename K::Part> &&
     std::default_initializable<typename K::Sum> && std::copyable<typename K::Sum> &&
@@ -173,13 +175,28 @@ BLOCK_INLINE std::int64_t total_of(const Sum& sum)
     }
 }
 
+// Whether a kernel's first group of a block is made apart from the
+// later ones, which a loop of their own makes where there are any: what
+// K::first_group_apart says, where the kernel has it, else true. Apart,
+// the first group is no loop's body, and the compilers keep more of the
+// block's values in registers around it; a kernel that some compiler
+// serves better with one loop over all the groups says so.
+template <Kernel K>
+constexpr bool first_group_apart = [] {
+    if constexpr (requires { K::first_group_apart; })
+        return K::first_group_apart;
+    else
+        return true;
+}();
+
 // Makes the groups of the numbers that end in the block at p, the first
 // of them with `carried` digits before it, and gives each to
-// take(parts, s, first), `first` the count of the block's numbers before
-// it. A block of numbers of nine or ten digits ends five or six, so the
-// loop mostly runs once (six or more to a group) and its branch is
-// foreseen. The windows and parts are made in order, as a braced list's
-// elements are, without a loop.
+// take(parts, s, first, rest), `first` the count of the block's numbers
+// before it and `rest` the count of those from it on. A block of numbers
+// of nine or ten digits ends five or six, so that mostly the first group
+// is the only one (six or more to a group), and the branch to the later
+// ones is foreseen. The windows and parts are made in order, as a braced
+// list's elements are, without a loop.
 template <Kernel K, typename Take>
 BLOCK_INLINE void for_each_group(const K& kernel, const char* p, const BlockNumbers& b, int carried, Take take)
 {
@@ -190,15 +207,32 @@ BLOCK_INLINE void for_each_group(const K& kernel, const char* p, const BlockNumb
     {
         return kernel.part({((void)I, next_window(p, lasts, before))...}, std::as_const(signs));
     };
-    for (std::size_t first = 0;; first += numbers_per_group<K>) {
-        [&]<std::size_t... I>(std::index_sequence<I...>)
-        {
-            const typename K::Part parts[] = {((void)I, part(std::make_index_sequence<K::windows_per_part>{}))...};
-            take(parts, signs, first);
+    auto group = [&]<std::size_t... I>(std::index_sequence<I...>, std::size_t first, std::size_t rest)
+        BLOCK_INLINE_LAMBDA
+    {
+        const typename K::Part parts[] = {((void)I, part(std::make_index_sequence<K::windows_per_part>{}))...};
+        take(parts, signs, first, rest);
+    };
+    constexpr auto parts = std::make_index_sequence<K::parts_per_group>{};
+    constexpr std::size_t per_group = numbers_per_group<K>;
+    auto block_numbers = static_cast<std::size_t>(set_bits(lasts));
+    if constexpr (first_group_apart<K>) {
+        group(parts, 0, block_numbers);
+        // The later groups' `rest` counted from the numbers yet to
+        // convert, not from `first`: GCC would carry `first`, or an
+        // address made from it, past the first group.
+        if (lasts != 0) [[unlikely]] {
+            std::size_t first = 0;
+            do
+                group(parts, first += per_group, static_cast<std::size_t>(set_bits(lasts)));
+            while (lasts != 0);
         }
-        (std::make_index_sequence<K::parts_per_group>{});
-        if (lasts == 0)
-            return;
+    } else {
+        for (std::size_t first = 0;; first += per_group) {
+            group(parts, first, block_numbers - first);
+            if (lasts == 0)
+                return;
+        }
     }
 }
 
@@ -219,7 +253,7 @@ struct WindowPath {
 
     std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out) const
     {
-        for_each_group(kernel, p, b, carried, [&](const auto& parts, SignsOf<K>& s, std::size_t first) {
+        for_each_group(kernel, p, b, carried, [&](const auto& parts, SignsOf<K>& s, std::size_t first, std::size_t) {
             kernel.group(parts, s, out + first);
         });
         return out + set_bits(b.lasts);
@@ -234,10 +268,9 @@ struct WindowPath {
     // group but the block's last, of which those of the block's numbers.
     std::size_t add(const char* p, const BlockNumbers& b, int carried, Total& total) const
     {
-        auto numbers = static_cast<std::size_t>(set_bits(b.lasts));
-        for_each_group(kernel, p, b, carried, [&](const auto& parts, SignsOf<K>& s, std::size_t first) {
-            kernel.add(parts, s, numbers - first, total.sum);
+        for_each_group(kernel, p, b, carried, [&](const auto& parts, SignsOf<K>& s, std::size_t, std::size_t rest) {
+            kernel.add(parts, s, rest, total.sum);
         });
-        return numbers;
+        return static_cast<std::size_t>(set_bits(b.lasts));
     }
 };
