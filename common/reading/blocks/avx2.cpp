@@ -72,7 +72,8 @@ struct SignedFours {
     std::int16_t of_four[16][16];
     std::int16_t of_two[4][16];
 };
-constexpr SignedFours signed_fours = [] {
+constexpr SignedFours make_signed_fours()
+{
     SignedFours t{};
     auto weight = [](int i, bool negative) {
         return static_cast<std::int16_t>((i % 2 == 0 ? 10000 : 1) * (negative ? -1 : 1));
@@ -86,6 +87,29 @@ constexpr SignedFours signed_fours = [] {
                 t.of_two[2 - 2 * is(0) + is(1)][i] = weight(i, is(i / 8) != 0);
         }
     }
+    return t;
+}
+
+// Which lanes of a group's values add() keeps, as bytes that it widens to
+// 32-bit masks: row [real], those whose value's number (lanes 0 to 7 hold
+// values 0, 2, 4, 4, 1, 3, 5 and 5) lies below `real`, which never
+// exceeds the block's count of numbers. Indexed by the count itself (in
+// rows of 8 bytes, the most that an address scales its index by), the
+// row takes no instruction to find, and no vector register.
+using KeptLanes = std::int8_t[most_per_block + 1][8];
+
+// The kernel's tables, in one object, which one register addresses.
+struct Tables {
+    KeepLast keep_last;
+    SignedFours signed_fours;
+    KeptLanes kept_lanes;
+};
+constexpr Tables avx2_tables = [] {
+    Tables t{keep_last, make_signed_fours(), {}};
+    constexpr int numbers_of_lanes[8] = {0, 2, 4, lane_past_values, 1, 3, 5, lane_past_values};
+    for (int real = 0; real <= static_cast<int>(most_per_block); ++real)
+        for (int lane = 0; lane < 8; ++lane)
+            t.kept_lanes[real][lane] = numbers_of_lanes[lane] < real ? -1 : 0;
     return t;
 }();
 
@@ -109,11 +133,18 @@ struct Avx2 {
     __m256i eight_weight = unknown(_mm256_set1_epi32(100000000));
     // The order of the six numbers' lanes (group()).
     __m256i in_order = unknown(_mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-    // The number of the value that each lane holds (values_of()): not
-    // held in a register, but read where it is used, so that GCC for
-    // 64-bit Windows need not spill one to its stack, which it does not
-    // align for them.
-    static constexpr std::int32_t numbers_of_lanes[8] = {0, 2, 4, lane_past_values, 1, 3, 5, lane_past_values};
+#if defined(__x86_64__)
+    // The tables, at an address that the compiler takes as one that it
+    // cannot know: else GCC would address each table from a register of
+    // its own.
+    const Tables* tables = unknown(&avx2_tables);
+#else
+    // (On 32-bit x86 the address as it is: the code reaches the tables
+    // from the register that it holds for all of the file's data, and a
+    // register of their own would be one of its few.)
+    static constexpr const Tables* tables = &avx2_tables;
+#endif
+    const KeepLast& keep_last() const { return tables->keep_last; }
 
     // The steps of classify_by_halves (by_halves.hpp), 32 bytes at a time.
     using Register = __m256i;
@@ -170,10 +201,10 @@ struct Avx2 {
         // Lane 0: the eights of numbers 0 and 2, high then low; lane 1: of 1 and 3.
         __m256i eights0123 =
             _mm256_madd_epi16(_mm256_packs_epi32(n[0].fours, n[1].fours),
-                              signed_weights(signed_fours.of_four[10 + 4 * n[0].negatives + n[1].negatives]));
+                              signed_weights(tables->signed_fours.of_four[10 + 4 * n[0].negatives + n[1].negatives]));
         // Lane 0: of number 4, twice; lane 1: of 5.
         __m256i eights45 = _mm256_madd_epi16(_mm256_packs_epi32(n[2].fours, n[2].fours),
-                                             signed_weights(signed_fours.of_two[2 + n[2].negatives]));
+                                             signed_weights(tables->signed_fours.of_two[2 + n[2].negatives]));
         // Lane 0: numbers 0, 2, 4 and 4 again; lane 1: 1, 3, 5 and 5.
         __m256 a = _mm256_castsi256_ps(eights0123), b = _mm256_castsi256_ps(eights45);
         __m256i high = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
@@ -193,10 +224,9 @@ struct Avx2 {
 
     void add(const Part (&n)[3], Signs&, std::size_t real, Sum& sum) const
     {
-        __m256i reals = _mm256_set1_epi32(static_cast<int>(real));
-        __m256i values = _mm256_and_si256(
-            values_of(n),
-            _mm256_cmpgt_epi32(reals, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(numbers_of_lanes))));
+        __m256i kept =
+            _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tables->kept_lanes[real])));
+        __m256i values = _mm256_and_si256(values_of(n), kept);
         sum = _mm256_add_epi64(sum, _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(values)),
                                                      _mm256_cvtepi32_epi64(_mm256_extracti128_si256(values, 1))));
     }

@@ -52,13 +52,25 @@ struct Window {
     std::ptrdiff_t last;
 };
 
-BLOCK_INLINE Window next_window(const char* p, std::uint64_t& lasts, std::ptrdiff_t& before)
+BLOCK_INLINE Window next_window(const char* p, std::uint64_t& lasts, std::ptrdiff_t& before, const KeepLast& keep)
 {
     std::ptrdiff_t last = lowest_bit_or_64(lasts);
     lasts &= lasts - 1;
     std::ptrdiff_t length = last - before;
     before = last;
-    return {p + last - (window_digits - 1), keep_last.bytes + length, last};
+    return {p + last - (window_digits - 1), keep.bytes + length, last};
+}
+
+// The copy of keep_last that a kernel's windows read: its own,
+// kernel.keep_last(), where it keeps it in one object with its other
+// tables, so that one register addresses them all; else keep_last.
+template <typename K>
+BLOCK_INLINE const KeepLast& keep_last_of(const K& kernel)
+{
+    if constexpr (requires { kernel.keep_last(); })
+        return kernel.keep_last();
+    else
+        return keep_last;
 }
 
 // Whether the numbers of two windows are negative, as bits 0 and 1, by
@@ -83,12 +95,17 @@ constexpr std::uint32_t signed_joins[4][4] = {{100000000, 1, 100000000, 1},
 // constants, made once before the walk and shown so, are kept in
 // registers: known ones the compiler would load again for every block
 // (and Clang for z makes a lookup in a known table a splat of one of its
-// bytes, which is wrong).
+// bytes, which is wrong). On x86 a pointer too, in a general register:
+// the address of a kernel's tables, from which the compiler then makes no
+// other base address for each of them.
 template <typename V>
 BLOCK_INLINE V unknown(V v)
 {
 #if defined(__x86_64__) || defined(__i386__)
-    __asm__("" : "+x"(v));
+    if constexpr (std::is_pointer_v<V>)
+        __asm__("" : "+r"(v));
+    else
+        __asm__("" : "+x"(v));
 #elif defined(__aarch64__) || defined(__arm__)
     __asm__("" : "+w"(v));
 #elif defined(__powerpc64__) || defined(__s390x__)
@@ -121,6 +138,8 @@ using SignsOf = decltype(signs_of(std::declval<const K&>(), std::declval<const B
 //  - kernel.signs(b), where the kernel has it (else b.negative): what
 //    the kernel signs the block's numbers by, s, of a type that the
 //    conversion copies (SignsOf).
+//  - kernel.keep_last(), where the kernel has it: its copy of keep_last,
+//    which the windows read (keep_last_of).
 //  - kernel.part(windows, s) -> K::Part: K::windows_per_part (1 or more)
 //    windows of numbers in order, converted as far as they go apart; a
 //    value that the conversion copies.
@@ -205,7 +224,7 @@ BLOCK_INLINE void for_each_group(const K& kernel, const char* p, const BlockNumb
     std::ptrdiff_t before = -carried - 1; // the last digit of the number before
     auto part = [&]<std::size_t... I>(std::index_sequence<I...>)
     {
-        return kernel.part({((void)I, next_window(p, lasts, before))...}, std::as_const(signs));
+        return kernel.part({((void)I, next_window(p, lasts, before, keep_last_of(kernel)))...}, std::as_const(signs));
     };
     auto group = [&]<std::size_t... I>(std::index_sequence<I...>, std::size_t first, std::size_t rest)
         BLOCK_INLINE_LAMBDA
