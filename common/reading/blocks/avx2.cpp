@@ -98,7 +98,7 @@ constexpr SignedFours make_signed_fours()
 // row takes no instruction to find, and no vector register.
 using KeptLanes = std::int8_t[most_per_block + 1][8];
 
-// The kernel's tables, in one object, which one register addresses.
+// The kernel's tables, in one object.
 struct Tables {
     KeepLast keep_last;
     SignedFours signed_fours;
@@ -120,6 +120,20 @@ inline __m256i lanes(const void* low, const void* high)
 }
 
 struct Avx2 {
+#if defined(__clang__)
+    // Read where they are: Clang keeps their address in a register all
+    // the same, and would keep the vectors below on the stack too, beside
+    // a copy read by index.
+    static constexpr const Tables& tables = avx2_tables;
+#else
+    // The kernel's own copy of the tables, which the walk holds on its
+    // stack (made once for a walk): read from the stack pointer, they
+    // take no register for their address, and GCC keeps more of the
+    // block's values in registers.
+    Tables tables = avx2_tables;
+#endif
+    const KeepLast& keep_last() const { return tables.keep_last; }
+
     // Made once, before the walk over the blocks, and kept in registers
     // (windows.hpp's unknown()).
     __m256i by_low = unknown(lanes(class_nibbles.by_low, class_nibbles.by_low));
@@ -133,18 +147,6 @@ struct Avx2 {
     __m256i eight_weight = unknown(_mm256_set1_epi32(100000000));
     // The order of the six numbers' lanes (group()).
     __m256i in_order = unknown(_mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-#if defined(__x86_64__)
-    // The tables, at an address that the compiler takes as one that it
-    // cannot know: else GCC would address each table from a register of
-    // its own.
-    const Tables* tables = unknown(&avx2_tables);
-#else
-    // (On 32-bit x86 the address as it is: the code reaches the tables
-    // from the register that it holds for all of the file's data, and a
-    // register of their own would be one of its few.)
-    static constexpr const Tables* tables = &avx2_tables;
-#endif
-    const KeepLast& keep_last() const { return tables->keep_last; }
 
     // The steps of classify_by_halves (by_halves.hpp), 32 bytes at a time.
     using Register = __m256i;
@@ -201,10 +203,10 @@ struct Avx2 {
         // Lane 0: the eights of numbers 0 and 2, high then low; lane 1: of 1 and 3.
         __m256i eights0123 =
             _mm256_madd_epi16(_mm256_packs_epi32(n[0].fours, n[1].fours),
-                              signed_weights(tables->signed_fours.of_four[10 + 4 * n[0].negatives + n[1].negatives]));
+                              signed_weights(tables.signed_fours.of_four[10 + 4 * n[0].negatives + n[1].negatives]));
         // Lane 0: of number 4, twice; lane 1: of 5.
         __m256i eights45 = _mm256_madd_epi16(_mm256_packs_epi32(n[2].fours, n[2].fours),
-                                             signed_weights(tables->signed_fours.of_two[2 + n[2].negatives]));
+                                             signed_weights(tables.signed_fours.of_two[2 + n[2].negatives]));
         // Lane 0: numbers 0, 2, 4 and 4 again; lane 1: 1, 3, 5 and 5.
         __m256 a = _mm256_castsi256_ps(eights0123), b = _mm256_castsi256_ps(eights45);
         __m256i high = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
@@ -224,8 +226,7 @@ struct Avx2 {
 
     void add(const Part (&n)[3], Signs&, std::size_t real, Sum& sum) const
     {
-        __m256i kept =
-            _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tables->kept_lanes[real])));
+        __m256i kept = _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tables.kept_lanes[real])));
         __m256i values = _mm256_and_si256(values_of(n), kept);
         sum = _mm256_add_epi64(sum, _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(values)),
                                                      _mm256_cvtepi32_epi64(_mm256_extracti128_si256(values, 1))));

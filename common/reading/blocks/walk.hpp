@@ -142,8 +142,11 @@ BLOCK_READER static BlocksAdded
 walk_into_total(const char* start, const char* limit, std::size_t wanted)
 {
     IntoTotal<P> into{wanted};
+    // The count wanted, read again at the end from the stack: GCC would
+    // hold it in a register for the whole walk, one that the blocks need.
+    const volatile std::size_t count_wanted = wanted;
     const char* end = walk<P>(start, limit, into);
-    return {end, wanted - into.left, into.total.value()};
+    return {end, count_wanted - into.left, into.total.value()};
 }
 
 // What a path's file gives as its BlockWalk: the walk into values over

@@ -62,8 +62,8 @@ BLOCK_INLINE Window next_window(const char* p, std::uint64_t& lasts, std::ptrdif
 }
 
 // The copy of keep_last that a kernel's windows read: its own,
-// kernel.keep_last(), where it keeps it in one object with its other
-// tables, so that one register addresses them all; else keep_last.
+// kernel.keep_last(), where it holds one with its other tables; else
+// keep_last.
 template <typename K>
 BLOCK_INLINE const KeepLast& keep_last_of(const K& kernel)
 {
@@ -95,17 +95,12 @@ constexpr std::uint32_t signed_joins[4][4] = {{100000000, 1, 100000000, 1},
 // constants, made once before the walk and shown so, are kept in
 // registers: known ones the compiler would load again for every block
 // (and Clang for z makes a lookup in a known table a splat of one of its
-// bytes, which is wrong). On x86 a pointer too, in a general register:
-// the address of a kernel's tables, from which the compiler then makes no
-// other base address for each of them.
+// bytes, which is wrong).
 template <typename V>
 BLOCK_INLINE V unknown(V v)
 {
 #if defined(__x86_64__) || defined(__i386__)
-    if constexpr (std::is_pointer_v<V>)
-        __asm__("" : "+r"(v));
-    else
-        __asm__("" : "+x"(v));
+    __asm__("" : "+x"(v));
 #elif defined(__aarch64__) || defined(__arm__)
     __asm__("" : "+w"(v));
 #elif defined(__powerpc64__) || defined(__s390x__)
