@@ -30,11 +30,15 @@ BLOCK_INLINE vbool2_t mask_register(std::uint64_t mask)
 }
 #endif
 
+BLOCK_INLINE std::ptrdiff_t lowest_bit_or_64(std::uint64_t mask);
+
 // The index of the lowest set bit of a mask that is not 0.
 BLOCK_INLINE int lowest_bit(std::uint64_t mask)
 {
 #if defined(HAVE_RVV_PATH) && defined(__riscv_vector)
     return static_cast<int>(RVV(vfirst_m_b2)(mask_register(mask), 64));
+#elif defined(__GNUC__) && defined(__BMI__) && defined(__x86_64__)
+    return static_cast<int>(lowest_bit_or_64(mask)); // TZCNT itself, with no clearing of its result first
 #elif defined(__GNUC__)
     if constexpr (sizeof(void*) < 8) {
         auto low = static_cast<std::uint32_t>(mask);
