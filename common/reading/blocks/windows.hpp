@@ -235,12 +235,12 @@ BLOCK_INLINE void for_each_group(const K& kernel, const char* p, const BlockNumb
         // The later groups' `rest` counted from the numbers yet to
         // convert, not from `first`: GCC would carry `first`, or an
         // address made from it, past the first group.
-        if (lasts != 0) [[unlikely]] {
-            std::size_t first = 0;
-            do
-                group(parts, first += per_group, static_cast<std::size_t>(set_bits(lasts)));
-            while (lasts != 0);
-        }
+        if (lasts != 0) [[unlikely]]
+            for (std::size_t first = per_group;; first += per_group) {
+                group(parts, first, static_cast<std::size_t>(set_bits(lasts)));
+                if (lasts == 0)
+                    break;
+            }
     } else {
         for (std::size_t first = 0;; first += per_group) {
             group(parts, first, block_numbers - first);
