@@ -149,6 +149,39 @@ inline void insert_bits(uint8x16_t& to, uint8x16_t from, uint8x16_t where)
 }
 #endif
 
+// Which row of signed_joins (windows.hpp) joins and signs two windows'
+// numbers, as joins_at() reads it: on aarch64 where it lies, in bytes
+// from the table's start (16 times their signs as negative_pair gives
+// them), in four instructions, where the compilers take five or six and
+// a shift more (LSR by a register takes its low six bits); on 32-bit ARM
+// its index.
+inline std::size_t joins_row(std::uint64_t negative, const Window& first, const Window& second)
+{
+#if defined(__aarch64__)
+    static_assert(sizeof signed_joins[0] == 16);
+    std::uint64_t at, second_bits;
+    __asm__("lsr %[at], %[negative], %[first]\n\t"
+            "lsr %[second_bits], %[negative], %[second]\n\t"
+            "ubfiz %[at], %[at], #4, #1\n\t"
+            "bfi %[at], %[second_bits], #5, #1"
+            : [at] "=&r"(at), [second_bits] "=&r"(second_bits)
+            : [negative] "r"(negative), [first] "r"(first.last), [second] "r"(second.last));
+    return at;
+#else
+    return negative_pair(negative, first, second);
+#endif
+}
+
+inline uint32x4_t joins_at(std::size_t row)
+{
+#if defined(__aarch64__)
+    return vld1q_u32(
+        reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(signed_joins) + row));
+#else
+    return vld1q_u32(signed_joins[row]);
+#endif
+}
+
 struct Neon {
 #if defined(__aarch64__)
     // Loaded once, before the walk. (In the constructor: Clang's loads
@@ -252,15 +285,16 @@ struct Neon {
     bool classify(const char* p, ByteClasses& c) const { return classify_by_halves(*this, p, c); }
 #endif
 
-    // Two numbers' eights, high then low, and their signs (signed_joins).
+    // Two numbers' eights, high then low, and where the row of
+    // signed_joins that joins and signs them lies (joins_row).
     struct Part {
         uint32x4_t eights;
-        unsigned signs;
+        std::size_t joins;
     };
 
     Part part(const Window (&w)[2], std::uint64_t negative) const
     {
-        return {eights_of(digits_of(w[0]), digits_of(w[1]), weights), negative_pair(negative, w[0], w[1])};
+        return {eights_of(digits_of(w[0]), digits_of(w[1]), weights), joins_row(negative, w[0], w[1])};
     }
 
     // Two windows to a part, three to a group: six values stored, and two that the next group overwrites.
@@ -273,9 +307,8 @@ struct Neon {
 
     static Values values_of(const Part (&n)[3])
     {
-        uint32x4_t values45 = vmulq_u32(n[2].eights, vld1q_u32(signed_joins[n[2].signs]));
-        return {add_pairs(vmulq_u32(n[0].eights, vld1q_u32(signed_joins[n[0].signs])),
-                          vmulq_u32(n[1].eights, vld1q_u32(signed_joins[n[1].signs]))),
+        uint32x4_t values45 = vmulq_u32(n[2].eights, joins_at(n[2].joins));
+        return {add_pairs(vmulq_u32(n[0].eights, joins_at(n[0].joins)), vmulq_u32(n[1].eights, joins_at(n[1].joins))),
                 add_pairs(values45, values45)};
     }
 
