@@ -50,13 +50,6 @@ inline uint16x8_t add_pairs(uint16x8_t a, uint16x8_t b) { return sum_of(vuzpq_u1
 inline uint32x4_t add_pairs(uint32x4_t a, uint32x4_t b) { return sum_of(vuzpq_u32(a, b)); }
 #endif
 
-// A window's digits as values 0 to 9, most significant first, and the
-// bytes before the number as 0.
-inline uint8x16_t digits_of(Window w)
-{
-    return vqsubq_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(w.bytes)), vld1q_u8(w.keep));
-}
-
 // What each step of the conversion weighs its left part by, and 1 for
 // the right: digits by 10, pairs by 100, fours by 10000 (and eights by
 // 10^8: signed_joins).
@@ -133,12 +126,15 @@ static_assert(
     }(),
     "every byte in a class must lie below 64, where the tables end");
 
-// A mask moved into a general register once. (GCC would move a mask
-// out of its vector register again for each use.)
-inline std::uint64_t in_register(std::uint64_t mask)
+// A mask or an address shown to the compiler as one that it cannot know,
+// in a general register. (GCC would move a mask out of its vector
+// register again for each use, and make a table's address again for
+// each block.)
+template <typename T>
+inline T in_register(T value)
 {
-    __asm__("" : "+r"(mask));
-    return mask;
+    __asm__("" : "+r"(value));
+    return value;
 }
 
 // The bits of `from` where `where` has them set put into `to`: BIT
@@ -150,7 +146,7 @@ inline void insert_bits(uint8x16_t& to, uint8x16_t from, uint8x16_t where)
 #endif
 
 // Which row of signed_joins (windows.hpp) joins and signs two windows'
-// numbers, as joins_at() reads it: on aarch64 where it lies, in bytes
+// numbers, as Neon::joins_at() reads it: on aarch64 where it lies, in bytes
 // from the table's start (16 times their signs as negative_pair gives
 // them), in four instructions, where the compilers take five or six and
 // a shift more (LSR by a register takes its low six bits); on 32-bit ARM
@@ -172,16 +168,6 @@ inline std::size_t joins_row(std::uint64_t negative, const Window& first, const 
 #endif
 }
 
-inline uint32x4_t joins_at(std::size_t row)
-{
-#if defined(__aarch64__)
-    return vld1q_u32(
-        reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(signed_joins) + row));
-#else
-    return vld1q_u32(signed_joins[row]);
-#endif
-}
-
 struct Neon {
 #if defined(__aarch64__)
     // Loaded once, before the walk. (In the constructor: Clang's loads
@@ -195,6 +181,33 @@ struct Neon {
     uint8x16_t by_low, by_high;
 #endif
     Weights weights;
+
+#if defined(__aarch64__)
+    // Where keep_last and signed_joins lie (windows.hpp), held in
+    // registers: GCC would make each address again for every block.
+    const unsigned char* keep_rows = in_register(keep_last.bytes);
+    const unsigned char* join_rows = in_register(reinterpret_cast<const unsigned char*>(signed_joins));
+
+    // A window's digits as values 0 to 9, most significant first, and the
+    // bytes before the number as 0.
+    uint8x16_t digits_of(const Window& w) const
+    {
+        return vqsubq_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(w.bytes)),
+                         vld1q_u8(keep_rows + (w.keep - keep_last.bytes)));
+    }
+
+    uint32x4_t joins_at(std::size_t row) const
+    {
+        return vld1q_u32(reinterpret_cast<const std::uint32_t*>(join_rows + row));
+    }
+#else
+    static uint8x16_t digits_of(const Window& w)
+    {
+        return vqsubq_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(w.bytes)), vld1q_u8(w.keep));
+    }
+
+    static uint32x4_t joins_at(std::size_t row) { return vld1q_u32(signed_joins[row]); }
+#endif
 
     // The numbers of the values in each lane (add()): kept in registers
     // on aarch64, but loaded where they are used on 32-bit ARM, whose
@@ -305,7 +318,7 @@ struct Neon {
         uint32x4_t values0123, values45;
     };
 
-    static Values values_of(const Part (&n)[3])
+    Values values_of(const Part (&n)[3]) const
     {
         uint32x4_t values45 = vmulq_u32(n[2].eights, joins_at(n[2].joins));
         return {add_pairs(vmulq_u32(n[0].eights, joins_at(n[0].joins)), vmulq_u32(n[1].eights, joins_at(n[1].joins))),
