@@ -54,8 +54,7 @@ struct Window {
 
 BLOCK_INLINE Window next_window(const char* p, std::uint64_t& lasts, std::ptrdiff_t& before)
 {
-    std::ptrdiff_t last = lowest_bit_or_64(lasts);
-    lasts &= lasts - 1;
+    std::ptrdiff_t last = take_lowest_or_64(lasts);
     std::ptrdiff_t length = last - before;
     before = last;
     return {p + last - (window_digits - 1), keep_last.bytes + length, last};
@@ -184,7 +183,7 @@ template <Kernel K, typename Take>
 BLOCK_INLINE void for_each_group(const K& kernel, const char* p, const BlockNumbers& b, int carried, Take take)
 {
     SignsOf<K> signs = signs_of(kernel, b);
-    std::uint64_t lasts = b.lasts;
+    std::uint64_t lasts = lowest_first(b.lasts);
     std::ptrdiff_t before = -carried - 1; // the last digit of the number before
     auto part = [&]<std::size_t... I>(std::index_sequence<I...>)
     {
