@@ -52,12 +52,30 @@ struct Window {
     std::ptrdiff_t last;
 };
 
-BLOCK_INLINE Window next_window(const char* p, std::uint64_t& lasts, std::ptrdiff_t& before)
+// How far before a block's start the address lies to which each window's
+// last digit is added (window_base): on ARM and POWER where the block's
+// first window would start, since they load from the sum of two
+// registers in one instruction (POWER8's vector loads from no other
+// address), and GCC would otherwise add the last digit to the block's
+// start and then the offset, or load at an offset from that sum, in two;
+// elsewhere the block's start, from which x86 and z load at the sum and
+// an offset in one instruction, where one more register held (on 32-bit
+// x86) or GCC's choice for z would cost more.
+#if defined(__aarch64__) || defined(__arm__) || defined(__powerpc64__)
+constexpr std::ptrdiff_t window_base_offset = window_digits - 1;
+#else
+constexpr std::ptrdiff_t window_base_offset = 0;
+#endif
+
+BLOCK_INLINE const char* window_base(const char* p) { return p - window_base_offset; }
+
+// The next window of the block whose window_base() is `base`.
+BLOCK_INLINE Window next_window(const char* base, std::uint64_t& lasts, std::ptrdiff_t& before)
 {
     std::ptrdiff_t last = take_lowest_or_64(lasts);
     std::ptrdiff_t length = last - before;
     before = last;
-    return {p + last - (window_digits - 1), keep_last.bytes + length, last};
+    return {base + last - (window_digits - 1 - window_base_offset), keep_last.bytes + length, last};
 }
 
 // Whether the numbers of two windows are negative, as bits 0 and 1, by
@@ -185,9 +203,10 @@ BLOCK_INLINE void for_each_group(const K& kernel, const char* p, const BlockNumb
     SignsOf<K> signs = signs_of(kernel, b);
     std::uint64_t lasts = lowest_first(b.lasts);
     std::ptrdiff_t before = -carried - 1; // the last digit of the number before
+    const char* base = window_base(p);
     auto part = [&]<std::size_t... I>(std::index_sequence<I...>)
     {
-        return kernel.part({((void)I, next_window(p, lasts, before))...}, std::as_const(signs));
+        return kernel.part({((void)I, next_window(base, lasts, before))...}, std::as_const(signs));
     };
     for (std::size_t first = 0;; first += numbers_per_group<K>) {
         [&]<std::size_t... I>(std::index_sequence<I...>)
