@@ -137,6 +137,15 @@ inline T in_register(T value)
     return value;
 }
 
+// The high lane of a register, moved into a general register by one
+// UMOV. (GCC moves it first into the low lane of another.)
+inline std::uint64_t high_lane(uint64x2_t x)
+{
+    std::uint64_t lane;
+    __asm__("umov %0, %1.d[1]" : "=r"(lane) : "w"(x));
+    return lane;
+}
+
 // The bits of `from` where `where` has them set put into `to`: BIT
 // itself. (Clang makes a chain of vbslq_u8 three steps each.)
 inline void insert_bits(uint8x16_t& to, uint8x16_t from, uint8x16_t where)
@@ -242,7 +251,7 @@ struct Neon {
         if (vgetq_lane_u64(lows, 1) != ~std::uint64_t{0})
             return false;
         c.digit = in_register(vgetq_lane_u64(highs, 0));
-        c.sign = in_register(vgetq_lane_u64(highs, 1));
+        c.sign = high_lane(highs);
         c.minus = in_register(vgetq_lane_u64(lows, 0));
         return true;
     }
