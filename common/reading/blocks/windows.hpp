@@ -53,15 +53,16 @@ struct Window {
 };
 
 // How far before a block's start the address lies to which each window's
-// last digit is added (window_base): on ARM and POWER where the block's
-// first window would start, since they load from the sum of two
+// last digit is added (window_base): on aarch64 and POWER where the
+// block's first window would start, since they load from the sum of two
 // registers in one instruction (POWER8's vector loads from no other
 // address), and GCC would otherwise add the last digit to the block's
 // start and then the offset, or load at an offset from that sum, in two;
 // elsewhere the block's start, from which x86 and z load at the sum and
-// an offset in one instruction, where one more register held (on 32-bit
-// x86) or GCC's choice for z would cost more.
-#if defined(__aarch64__) || defined(__arm__) || defined(__powerpc64__)
+// an offset in one instruction, and where the register more may cost
+// more than it saves: on 32-bit x86 and 32-bit ARM, whose registers are
+// few, and with GCC for z.
+#if defined(__aarch64__) || defined(__powerpc64__)
 constexpr std::ptrdiff_t window_base_offset = window_digits - 1;
 #else
 constexpr std::ptrdiff_t window_base_offset = 0;
