@@ -220,10 +220,12 @@ struct Neon {
 
     // The numbers of the values in each lane (add()): kept in registers
     // on aarch64, but loaded where they are used on 32-bit ARM, whose
-    // registers are half as many.
+    // registers are half as many. (On aarch64 values 4 and 5 are kept or
+    // cleared in a whole register, by the same register of counts as
+    // values 0 to 3: for a low half, Clang made the count again.)
 #if defined(__aarch64__)
     int32x4_t numbers0123 = unknown(int32x4_t{0, 1, 2, 3});
-    int32x2_t numbers45 = unknown(int32x2_t{4, 5});
+    int32x4_t numbers45 = unknown(int32x4_t{4, 5, lane_past_values, lane_past_values});
 
     Neon()
         : digit_and_minus(vld1q_u8_x4(whole_byte_classes.digit_and_minus)),
@@ -349,8 +351,12 @@ struct Neon {
         auto [values0123, values45] = values_of(n);
         int32x4_t reals = vdupq_n_s32(static_cast<std::int32_t>(real));
         sum = vpadalq_s32(sum, vreinterpretq_s32_u32(vandq_u32(values0123, vcgtq_s32(reals, numbers0123))));
+#if defined(__aarch64__)
+        sum = vaddw_s32(sum, vget_low_s32(vreinterpretq_s32_u32(vandq_u32(values45, vcgtq_s32(reals, numbers45)))));
+#else
         sum = vaddw_s32(
             sum, vreinterpret_s32_u32(vand_u32(vget_low_u32(values45), vcgt_s32(vget_low_s32(reals), numbers45))));
+#endif
     }
 };
 
