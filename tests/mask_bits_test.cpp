@@ -56,6 +56,24 @@ TEST(MaskBits, CountAsTheStandardLibraryDoes)
     }
 }
 
+// Taken one at a time from the form that lowest_first() makes (on
+// aarch64 the mask reversed), the set bits come lowest first, then 64
+// with nothing left; the form has the mask's bit count.
+TEST(MaskBits, AreTakenLowestFirst)
+{
+    for (std::uint64_t mask : test_masks()) {
+        std::uint64_t bits = lowest_first(mask);
+        EXPECT_EQ(set_bits(bits), std::popcount(mask)) << std::hex << mask;
+        for (std::uint64_t left = mask; left != 0; left &= left - 1) {
+            ASSERT_NE(bits, 0u) << std::hex << mask;
+            ASSERT_EQ(take_lowest_or_64(bits), std::countr_zero(left)) << std::hex << mask;
+        }
+        EXPECT_EQ(bits, 0u) << std::hex << mask;
+        EXPECT_EQ(take_lowest_or_64(bits), 64) << std::hex << mask;
+        EXPECT_EQ(bits, 0u) << std::hex << mask;
+    }
+}
+
 #if defined(MASK_BITS_BY_V)
 // As the files compiled for V count them, with V's mask instructions;
 // where there are none, 64 for the lowest bit is what keeps a window

@@ -86,6 +86,39 @@ BLOCK_INLINE std::ptrdiff_t lowest_bit_or_64(std::uint64_t mask)
 #endif
 }
 
+// A mask whose set bits are taken one at a time, the lowest first
+// (take_lowest_or_64), in the form in which the CPU takes them fastest:
+// on aarch64 with its bits reversed (RBIT once), so that CLZ alone finds
+// each and a shift and a BIC clear it, where the lowest bit of the mask
+// itself takes RBIT and CLZ each time, and a SUB and an AND to clear it;
+// elsewhere the mask itself. Either form is 0 where the mask is, and has
+// the mask's bit count.
+BLOCK_INLINE std::uint64_t lowest_first(std::uint64_t mask)
+{
+#if defined(__GNUC__) && defined(__aarch64__)
+    __asm__("rbit %0, %0" : "+r"(mask));
+#endif
+    return mask;
+}
+
+// The index of the lowest set bit of a mask that lowest_first() made, 64
+// for none, and that bit cleared.
+BLOCK_INLINE std::ptrdiff_t take_lowest_or_64(std::uint64_t& bits)
+{
+#if defined(__GNUC__) && defined(__aarch64__)
+    // CLZ gives 64 for 0, for which LSR, which takes the low six bits of
+    // its count, shifts by 0, and the BIC clears a bit that is not set.
+    std::uint64_t count;
+    __asm__("clz %0, %1" : "=r"(count) : "r"(bits));
+    bits &= ~((std::uint64_t{1} << 63) >> (count & 63));
+    return static_cast<std::ptrdiff_t>(count);
+#else
+    std::ptrdiff_t lowest = lowest_bit_or_64(bits);
+    bits &= bits - 1;
+    return lowest;
+#endif
+}
+
 // How many of the top bits are set, from bit 63 down, in a mask that is
 // not all ones.
 BLOCK_INLINE int leading_ones(std::uint64_t mask)

@@ -52,13 +52,31 @@ struct Window {
     std::ptrdiff_t last;
 };
 
-BLOCK_INLINE Window next_window(const char* p, std::uint64_t& lasts, std::ptrdiff_t& before, const KeepLast& keep)
+// How far before a block's start the address lies to which each window's
+// last digit is added (window_base): on aarch64 and POWER where the
+// block's first window would start, since they load from the sum of two
+// registers in one instruction (POWER8's vector loads from no other
+// address), and GCC would otherwise add the last digit to the block's
+// start and then the offset, or load at an offset from that sum, in two;
+// elsewhere the block's start, from which x86 and z load at the sum and
+// an offset in one instruction, and where the register more may cost
+// more than it saves: on 32-bit x86 and 32-bit ARM, whose registers are
+// few, and with GCC for z.
+#if defined(__aarch64__) || defined(__powerpc64__)
+constexpr std::ptrdiff_t window_base_offset = window_digits - 1;
+#else
+constexpr std::ptrdiff_t window_base_offset = 0;
+#endif
+
+BLOCK_INLINE const char* window_base(const char* p) { return p - window_base_offset; }
+
+// The next window of the block whose window_base() is `base`.
+BLOCK_INLINE Window next_window(const char* base, std::uint64_t& lasts, std::ptrdiff_t& before, const KeepLast& keep)
 {
-    std::ptrdiff_t last = lowest_bit_or_64(lasts);
-    lasts &= lasts - 1;
+    std::ptrdiff_t last = take_lowest_or_64(lasts);
     std::ptrdiff_t length = last - before;
     before = last;
-    return {p + last - (window_digits - 1), keep.bytes + length, last};
+    return {base + last - (window_digits - 1 - window_base_offset), keep.bytes + length, last};
 }
 
 // The copy of keep_last that a kernel's windows read: its own,
@@ -215,11 +233,13 @@ template <Kernel K, typename Take>
 BLOCK_INLINE void for_each_group(const K& kernel, const char* p, const BlockNumbers& b, int carried, Take take)
 {
     SignsOf<K> signs = signs_of(kernel, b);
-    std::uint64_t lasts = b.lasts;
+    std::uint64_t lasts = lowest_first(b.lasts);
     std::ptrdiff_t before = -carried - 1; // the last digit of the number before
+    const char* base = window_base(p);
     auto part = [&]<std::size_t... I>(std::index_sequence<I...>)
     {
-        return kernel.part({((void)I, next_window(p, lasts, before, keep_last_of(kernel)))...}, std::as_const(signs));
+        return kernel.part({((void)I, next_window(base, lasts, before, keep_last_of(kernel)))...},
+                           std::as_const(signs));
     };
     auto group = [&]<std::size_t... I>(std::index_sequence<I...>, std::size_t first, std::size_t rest)
         BLOCK_INLINE_LAMBDA
