@@ -11,6 +11,6 @@
 
 MaskCounts mask_counts_by_v(std::uint64_t mask)
 {
-    return {set_bits(mask), static_cast<int>(lowest_bit_or_64(mask)), mask != 0 ? lowest_bit(mask) : -1,
-            mask != ~std::uint64_t{0} ? leading_ones(mask) : -1};
+    return {set_bits(mask), static_cast<int>(lowest_bit_or_64(mask)),
+            mask != 0 ? static_cast<int>(lowest_bit(mask)) : -1, mask != ~std::uint64_t{0} ? leading_ones(mask) : -1};
 }

@@ -32,13 +32,14 @@ BLOCK_INLINE vbool2_t mask_register(std::uint64_t mask)
 
 BLOCK_INLINE std::ptrdiff_t lowest_bit_or_64(std::uint64_t mask);
 
-// The index of the lowest set bit of a mask that is not 0.
-BLOCK_INLINE int lowest_bit(std::uint64_t mask)
+// The index of the lowest set bit of a mask that is not 0, of the type
+// of an index into the block.
+BLOCK_INLINE std::ptrdiff_t lowest_bit(std::uint64_t mask)
 {
 #if defined(HAVE_RVV_PATH) && defined(__riscv_vector)
-    return static_cast<int>(RVV(vfirst_m_b2)(mask_register(mask), 64));
+    return RVV(vfirst_m_b2)(mask_register(mask), 64);
 #elif defined(__GNUC__) && defined(__BMI__) && defined(__x86_64__)
-    return static_cast<int>(lowest_bit_or_64(mask)); // TZCNT itself, with no clearing of its result first
+    return lowest_bit_or_64(mask); // TZCNT itself, with no clearing of its result first
 #elif defined(__GNUC__)
     if constexpr (sizeof(void*) < 8) {
         auto low = static_cast<std::uint32_t>(mask);
@@ -117,6 +118,18 @@ BLOCK_INLINE std::ptrdiff_t take_lowest_or_64(std::uint64_t& bits)
     bits &= bits - 1;
     return lowest;
 #endif
+}
+
+// Whether any of the `count` (1 to 64) lowest bits of a mask that is
+// not 0 is set: on a 64-bit CPU by one shift, with no count of bits; on
+// a 32-bit one, where a 64-bit shift takes several instructions, by the
+// index of the lowest set bit.
+BLOCK_INLINE bool any_low_bit(std::uint64_t mask, std::ptrdiff_t count)
+{
+    if constexpr (sizeof(void*) >= 8)
+        return mask << (64 - count) != 0;
+    else
+        return lowest_bit(mask) < count;
 }
 
 // How many of the top bits are set, from bit 63 down, in a mask that is

@@ -22,7 +22,7 @@ BLOCK_INLINE int run_length(std::uint64_t bytes)
 {
     std::uint64_t not_digit =
         ((bytes & high_nibbles) ^ threes) | (((bytes + 0x0606060606060606) & high_nibbles) ^ threes);
-    return not_digit == 0 ? 8 : lowest_bit(not_digit) / 8;
+    return not_digit == 0 ? 8 : static_cast<int>(lowest_bit(not_digit) / 8);
 }
 
 // The value of the first `count` (1 to 8) digits: their values moved to

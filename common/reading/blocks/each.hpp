@@ -21,7 +21,7 @@ struct EachPath {
         return every_byte_classed(c);
     }
 
-    std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out) const
+    std::int32_t* convert(const char* p, const BlockNumbers& b, std::ptrdiff_t carried, std::int32_t* out) const
     {
         for_each_value(p, b, carried, [&](std::int32_t value) { *out++ = value; });
         return out;
@@ -32,7 +32,7 @@ struct EachPath {
         std::int64_t value() const { return sum; }
     };
 
-    std::size_t add(const char* p, const BlockNumbers& b, int carried, Total& total) const
+    std::size_t add(const char* p, const BlockNumbers& b, std::ptrdiff_t carried, Total& total) const
     {
         std::size_t added = 0;
         for_each_value(p, b, carried, [&](std::int32_t value) {
@@ -43,12 +43,12 @@ struct EachPath {
     }
 
     template <typename Take>
-    static void for_each_value(const char* p, const BlockNumbers& b, int carried, Take take)
+    static void for_each_value(const char* p, const BlockNumbers& b, std::ptrdiff_t carried, Take take)
     {
         std::uint64_t firsts = b.firsts;
         for (std::uint64_t lasts = b.lasts; lasts != 0; lasts &= lasts - 1, firsts &= firsts - 1) {
-            int first = lowest_bit(firsts) - carried;
-            int last = lowest_bit(lasts);
+            auto first = static_cast<int>(lowest_bit(firsts) - carried);
+            auto last = static_cast<int>(lowest_bit(lasts));
             carried = 0; // only the first number began before the block
             take(with_sign(magnitude(p + first, last - first + 1), (b.negative >> last) & 1));
         }

@@ -3,6 +3,7 @@
 #include "reading/blocks/byte_classes.hpp"
 #include "reading/blocks/cpu_paths.hpp"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,7 +24,7 @@ constexpr int any_length = 1 << 30;
 // negative (also when only its sign lies before). (No initializers: a
 // type with a constructor of its own would have it made in every file.)
 struct Carry {
-    int digits;
+    std::ptrdiff_t digits;
     std::uint64_t minus;
 };
 
@@ -53,12 +54,27 @@ BLOCK_INLINE bool signs_begin_numbers(const ByteClasses& c, std::uint64_t digit_
     return (c.sign & ~digit_follows) == 0;
 }
 
+// x moved down by `by` bits, for the doubling test below: where the CPU
+// rotates a register into another in one instruction (BMI2's RORX), by a
+// rotation, with no copy first. The bits that it brings round from the
+// bottom reach only the test's bits of runs that would go on past the
+// block, which it leaves out.
+BLOCK_INLINE std::uint64_t moved_down(std::uint64_t x, int by)
+{
+#if defined(__BMI2__) && defined(__x86_64__)
+    return std::rotr(x, by);
+#else
+    return x >> by;
+#endif
+}
+
 // Those carried in from the block before count. A run that fills the
 // block is refused for a path of any_length too: it would end in no
 // block. The doubling test keeps bit i set while bits i onwards are
-// digits for as far as has been tested.
+// digits for as far as has been tested; of the bits from 64 - longest
+// on, whose runs would reach past the block, none is read.
 template <int longest>
-BLOCK_INLINE bool runs_at_most(std::uint64_t digit, int carried)
+BLOCK_INLINE bool runs_at_most(std::uint64_t digit, std::ptrdiff_t carried)
 {
     if constexpr (longest >= 64) {
         return digit != ~std::uint64_t{0};
@@ -66,11 +82,14 @@ BLOCK_INLINE bool runs_at_most(std::uint64_t digit, int carried)
         std::uint64_t run = digit;
         int tested = 1;
         for (; 2 * tested <= longest + 1; tested *= 2)
-            run &= run >> tested;
+            run &= moved_down(run, tested);
         if (tested < longest + 1)
-            run &= run >> (longest + 1 - tested);
-        // With no run that long, not all bits are digits: ~digit has a bit.
-        return run == 0 && carried + lowest_bit(~digit) <= longest;
+            run &= moved_down(run, longest + 1 - tested);
+        // The run carried in, of at most `longest` digits (the block
+        // before ended with it), and the block's first run come to at
+        // most `longest` where one of its first longest + 1 - carried
+        // bytes is no digit (and then ~digit is not 0).
+        return run << longest == 0 && any_low_bit(~digit, longest + 1 - carried);
     }
 }
 
@@ -90,12 +109,14 @@ BLOCK_INLINE bool lay_out(const ByteClasses& c, bool digit_after, Carry carry, B
     // digits carries through each negative number's run and clears its
     // last digit, while the other runs keep theirs. The carry out of the
     // block is the sign of the number that runs on, whose sign may also
-    // be the block's last byte.
-    std::uint64_t negative_firsts = (c.minus << 1 | carry.minus) & digit;
+    // be the block's last byte. (Each carry is added to a mask that lacks
+    // its bit, not ORed in: compilers then make one instruction of the
+    // shift and the add, or take the carry by an add with carry.)
+    std::uint64_t negative_firsts = ((c.minus << 1) + carry.minus) & digit;
     std::uint64_t carried_through;
     bool carried_out = add_carries_out(digit, negative_firsts, carried_through);
     b.negative = b.lasts & ~carried_through;
-    b.carry.digits = leading_ones(digit) & -static_cast<int>(digit_after); // not all digits: runs_at_most()
-    b.carry.minus = std::uint64_t{carried_out} | c.minus >> 63;
+    b.carry.digits = leading_ones(digit) & -static_cast<std::ptrdiff_t>(digit_after); // not all digits: runs_at_most()
+    b.carry.minus = (c.minus >> 63) + carried_out;
     return true;
 }

@@ -22,7 +22,7 @@ static constexpr bool is_space(char c)
     return c == syntax::blank || static_cast<unsigned char>(c - syntax::first_control_space) < syntax::control_spaces;
 }
 
-static constexpr bool is_digit(char c) { return static_cast<unsigned char>(c - syntax::first_digit) < syntax::digits; }
+static constexpr bool is_digit(char c) { return c >= syntax::first_digit && c < syntax::first_digit + syntax::digits; }
 
 static constexpr bool is_sign(char c) { return c == syntax::plus || c == syntax::minus; }
 

@@ -31,8 +31,8 @@
 //    the sum, exact wherever it fits 64 bits; returns how many it added.
 template <typename P>
 concept Path = std::default_initializable<P> &&
-    requires(const P path, const char* p, ByteClasses& c, const BlockNumbers& b, int carried, std::int32_t* out,
-             typename P::Total& total)
+    requires(const P path, const char* p, ByteClasses& c, const BlockNumbers& b, std::ptrdiff_t carried,
+             std::int32_t* out, typename P::Total& total)
 {
     typename std::integral_constant<int, P::longest_run>;
     typename std::integral_constant<std::size_t, P::most_written>;
@@ -60,7 +60,7 @@ struct IntoValues {
     // Near the end, converted through a scratch that may be written past
     // the block's own values. (One call of convert(), which every
     // compiler then inlines.)
-    bool take(const P& path, const char* p, const BlockNumbers& b, int carried)
+    bool take(const P& path, const char* p, const BlockNumbers& b, std::ptrdiff_t carried)
     {
         std::int32_t scratch[P::most_written != 0 ? P::most_written : 1];
         std::int32_t* to = out;
@@ -86,7 +86,7 @@ struct IntoTotal {
     std::size_t left;
     typename P::Total total{};
 
-    bool take(const P& path, const char* p, const BlockNumbers& b, int carried)
+    bool take(const P& path, const char* p, const BlockNumbers& b, std::ptrdiff_t carried)
     {
         if (left <= most_per_block && left <= static_cast<std::size_t>(set_bits(b.lasts)))
             return false;

@@ -230,7 +230,8 @@ constexpr bool first_group_apart = [] {
 // ones is foreseen. The windows and parts are made in order, as a braced
 // list's elements are, without a loop.
 template <Kernel K, typename Take>
-BLOCK_INLINE void for_each_group(const K& kernel, const char* p, const BlockNumbers& b, int carried, Take take)
+BLOCK_INLINE void for_each_group(const K& kernel, const char* p, const BlockNumbers& b, std::ptrdiff_t carried,
+                                 Take take)
 {
     SignsOf<K> signs = signs_of(kernel, b);
     std::uint64_t lasts = lowest_first(b.lasts);
@@ -285,7 +286,7 @@ struct WindowPath {
 
     bool classify(const char* p, ByteClasses& c) const { return kernel.classify(p, c); }
 
-    std::int32_t* convert(const char* p, const BlockNumbers& b, int carried, std::int32_t* out) const
+    std::int32_t* convert(const char* p, const BlockNumbers& b, std::ptrdiff_t carried, std::int32_t* out) const
     {
         for_each_group(kernel, p, b, carried, [&](const auto& parts, SignsOf<K>& s, std::size_t first, std::size_t) {
             kernel.group(parts, s, out + first);
@@ -300,7 +301,7 @@ struct WindowPath {
 
     // Each group's values added where the kernel makes them: all of a
     // group but the block's last, of which those of the block's numbers.
-    std::size_t add(const char* p, const BlockNumbers& b, int carried, Total& total) const
+    std::size_t add(const char* p, const BlockNumbers& b, std::ptrdiff_t carried, Total& total) const
     {
         for_each_group(kernel, p, b, carried, [&](const auto& parts, SignsOf<K>& s, std::size_t, std::size_t rest) {
             kernel.add(parts, s, rest, total.sum);
