@@ -159,6 +159,19 @@ BLOCK_INLINE bool add_carries_out(std::uint64_t a, std::uint64_t b, std::uint64_
 #endif
 }
 
+// The carry out of a + b (in sum), joined with a bit that is never set
+// where it is set: on x86-64 by an add with carry, which Clang makes of
+// a sum; elsewhere by an OR, which a 32-bit CPU takes in one word.
+BLOCK_INLINE std::uint64_t carry_out_or(std::uint64_t a, std::uint64_t b, std::uint64_t& sum, std::uint64_t bit)
+{
+    bool carried = add_carries_out(a, b, sum);
+#if defined(__x86_64__)
+    return bit + carried;
+#else
+    return bit | carried;
+#endif
+}
+
 // How many bits are set. (From the z196 on, s390x counts the bits of each
 // byte in one instruction, which GCC then adds up in a few more.)
 BLOCK_INLINE int set_bits(std::uint64_t mask)

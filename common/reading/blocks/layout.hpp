@@ -109,14 +109,13 @@ BLOCK_INLINE bool lay_out(const ByteClasses& c, bool digit_after, Carry carry, B
     // digits carries through each negative number's run and clears its
     // last digit, while the other runs keep theirs. The carry out of the
     // block is the sign of the number that runs on, whose sign may also
-    // be the block's last byte. (Each carry is added to a mask that lacks
-    // its bit, not ORed in: compilers then make one instruction of the
-    // shift and the add, or take the carry by an add with carry.)
+    // be the block's last byte. (The sign carried in is added to a mask
+    // that lacks its bit, not ORed in: compilers then make one
+    // instruction of the shift and the add.)
     std::uint64_t negative_firsts = ((c.minus << 1) + carry.minus) & digit;
     std::uint64_t carried_through;
-    bool carried_out = add_carries_out(digit, negative_firsts, carried_through);
+    b.carry.minus = carry_out_or(digit, negative_firsts, carried_through, c.minus >> 63);
     b.negative = b.lasts & ~carried_through;
     b.carry.digits = leading_ones(digit) & -static_cast<std::ptrdiff_t>(digit_after); // not all digits: runs_at_most()
-    b.carry.minus = (c.minus >> 63) + carried_out;
     return true;
 }
