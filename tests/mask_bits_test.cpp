@@ -56,6 +56,35 @@ TEST(MaskBits, CountAsTheStandardLibraryDoes)
     }
 }
 
+// The steps of the layout's tests, each written one way for some CPUs
+// and another for the rest: the bits that they promise are those that a
+// plain shift and mask give.
+TEST(MaskBits, MoveAndTestAsPlainShiftsDo)
+{
+    for (std::uint64_t mask : test_masks()) {
+        for (int by = 1; by < 64; ++by) {
+            std::uint64_t low = ~std::uint64_t{0} >> by;
+            ASSERT_EQ(low_bits_moved_down(mask, by) & low, mask >> by) << std::hex << mask << " by " << std::dec << by;
+        }
+        if (mask != 0) {
+            for (std::ptrdiff_t count = 1; count <= 64; ++count) {
+                std::uint64_t low = ~std::uint64_t{0} >> (64 - count);
+                ASSERT_EQ(any_low_bit(mask, count), (mask & low) != 0) << std::hex << mask << " count " << count;
+            }
+        }
+        // The carry out of a sum joined with a bit that is never set where
+        // the carry is: bit 63 of a mask that has no carry out when added
+        // to itself, for one.
+        std::uint64_t sum;
+        std::uint64_t joined = carry_out_or(mask, mask, sum, 0);
+        EXPECT_EQ(sum, mask + mask) << std::hex << mask;
+        EXPECT_EQ(joined, mask >> 63) << std::hex << mask;
+        if (mask >> 63 == 0) {
+            EXPECT_EQ(carry_out_or(mask, mask, sum, 1), 1u) << std::hex << mask;
+        }
+    }
+}
+
 // Taken one at a time from the form that lowest_first() makes (on
 // aarch64 the mask reversed), the set bits come lowest first, then 64
 // with nothing left; the form has the mask's bit count.

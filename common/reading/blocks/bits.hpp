@@ -120,6 +120,19 @@ BLOCK_INLINE std::ptrdiff_t take_lowest_or_64(std::uint64_t& bits)
 #endif
 }
 
+// x moved down by `by` (1 to 63) bits, in its low 64 - by bits; the
+// others may hold any bits: where BMI2 rotates a register into another
+// in one instruction (RORX), a rotation, with no copy first; else a
+// shift.
+BLOCK_INLINE std::uint64_t low_bits_moved_down(std::uint64_t x, int by)
+{
+#if defined(__BMI2__) && defined(__x86_64__)
+    return std::rotr(x, by);
+#else
+    return x >> by;
+#endif
+}
+
 // Whether any of the `count` (1 to 64) lowest bits of a mask that is
 // not 0 is set: on a 64-bit CPU by one shift, with no count of bits; on
 // a 32-bit one, where a 64-bit shift takes several instructions, by the

@@ -3,7 +3,6 @@
 #include "reading/blocks/byte_classes.hpp"
 #include "reading/blocks/cpu_paths.hpp"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -54,25 +53,12 @@ BLOCK_INLINE bool signs_begin_numbers(const ByteClasses& c, std::uint64_t digit_
     return (c.sign & ~digit_follows) == 0;
 }
 
-// x moved down by `by` bits, for the doubling test below: where the CPU
-// rotates a register into another in one instruction (BMI2's RORX), by a
-// rotation, with no copy first. The bits that it brings round from the
-// bottom reach only the test's bits of runs that would go on past the
-// block, which it leaves out.
-BLOCK_INLINE std::uint64_t moved_down(std::uint64_t x, int by)
-{
-#if defined(__BMI2__) && defined(__x86_64__)
-    return std::rotr(x, by);
-#else
-    return x >> by;
-#endif
-}
-
 // Those carried in from the block before count. A run that fills the
 // block is refused for a path of any_length too: it would end in no
 // block. The doubling test keeps bit i set while bits i onwards are
 // digits for as far as has been tested; of the bits from 64 - longest
-// on, whose runs would reach past the block, none is read.
+// on, whose runs would reach past the block, none is read (and so each
+// step may move the bits down by low_bits_moved_down()).
 template <int longest>
 BLOCK_INLINE bool runs_at_most(std::uint64_t digit, std::ptrdiff_t carried)
 {
@@ -82,9 +68,9 @@ BLOCK_INLINE bool runs_at_most(std::uint64_t digit, std::ptrdiff_t carried)
         std::uint64_t run = digit;
         int tested = 1;
         for (; 2 * tested <= longest + 1; tested *= 2)
-            run &= moved_down(run, tested);
+            run &= low_bits_moved_down(run, tested);
         if (tested < longest + 1)
-            run &= moved_down(run, longest + 1 - tested);
+            run &= low_bits_moved_down(run, longest + 1 - tested);
         // The run carried in, of at most `longest` digits (the block
         // before ended with it), and the block's first run come to at
         // most `longest` where one of its first longest + 1 - carried
