@@ -174,7 +174,8 @@ BLOCK_INLINE bool add_carries_out(std::uint64_t a, std::uint64_t b, std::uint64_
 
 // The carry out of a + b (in sum), joined with a bit that is never set
 // where it is set: on x86-64 by an add with carry, which Clang makes of
-// a sum; elsewhere by an OR, which a 32-bit CPU takes in one word.
+// a sum; elsewhere by an OR, which a 32-bit CPU takes in one word (and
+// which costs Clang's plain paths for 32-bit ARM and z less than a sum).
 BLOCK_INLINE std::uint64_t carry_out_or(std::uint64_t a, std::uint64_t b, std::uint64_t& sum, std::uint64_t bit)
 {
     bool carried = add_carries_out(a, b, sum);

@@ -250,7 +250,9 @@ BLOCK_INLINE void for_each_group(const K& kernel, const char* p, const BlockNumb
     };
     constexpr auto parts = std::make_index_sequence<K::parts_per_group>{};
     constexpr std::size_t per_group = numbers_per_group<K>;
-    auto block_numbers = static_cast<std::size_t>(set_bits(lasts));
+    // Counted in b.lasts, not in its lowest_first() form: the count that
+    // the walk and add() take of it too, which the compiler then makes once.
+    auto block_numbers = static_cast<std::size_t>(set_bits(b.lasts));
     if constexpr (first_group_apart<K>) {
         group(parts, 0, block_numbers);
         // The later groups' `rest` counted from the numbers yet to
