@@ -126,17 +126,6 @@ static_assert(
     }(),
     "every byte in a class must lie below 64, where the tables end");
 
-// A mask or an address shown to the compiler as one that it cannot know,
-// in a general register. (GCC would move a mask out of its vector
-// register again for each use, and make a table's address again for
-// each block.)
-template <typename T>
-inline T in_register(T value)
-{
-    __asm__("" : "+r"(value));
-    return value;
-}
-
 // The high lane of a register, moved into a general register by one
 // UMOV. (GCC moves it first into the low lane of another.)
 inline std::uint64_t high_lane(uint64x2_t x)
@@ -194,8 +183,8 @@ struct Neon {
 #if defined(__aarch64__)
     // Where keep_last and signed_joins lie (windows.hpp), held in
     // registers: GCC would make each address again for every block.
-    const unsigned char* keep_rows = in_register(keep_last.bytes);
-    const unsigned char* join_rows = in_register(reinterpret_cast<const unsigned char*>(signed_joins));
+    const unsigned char* keep_rows = unknown(keep_last.bytes);
+    const unsigned char* join_rows = unknown(reinterpret_cast<const unsigned char*>(signed_joins));
 
     // A window's digits as values 0 to 9, most significant first, and the
     // bytes before the number as 0.
@@ -252,9 +241,9 @@ struct Neon {
         uint64x2_t lows = vreinterpretq_u64_u8(vsliq_n_u8(even, odd, 4));
         if (vgetq_lane_u64(lows, 1) != ~std::uint64_t{0})
             return false;
-        c.digit = in_register(vgetq_lane_u64(highs, 0));
+        c.digit = unknown(vgetq_lane_u64(highs, 0));
         c.sign = high_lane(highs);
-        c.minus = in_register(vgetq_lane_u64(lows, 0));
+        c.minus = unknown(vgetq_lane_u64(lows, 0));
         return true;
     }
 #else

@@ -113,17 +113,24 @@ constexpr std::uint32_t signed_joins[4][4] = {{100000000, 1, 100000000, 1},
 // constants, made once before the walk and shown so, are kept in
 // registers: known ones the compiler would load again for every block
 // (and Clang for z makes a lookup in a known table a splat of one of its
-// bytes, which is wrong).
+// bytes, which is wrong). A number or an address is shown so in a general
+// register (a table's address, which GCC would make again for every
+// block; a mask, which it would move out of a vector register again for
+// each use).
 template <typename V>
 BLOCK_INLINE V unknown(V v)
 {
+    if constexpr (std::is_integral_v<V> || std::is_pointer_v<V>) {
+        __asm__("" : "+r"(v));
+    } else {
 #if defined(__x86_64__) || defined(__i386__)
-    __asm__("" : "+x"(v));
+        __asm__("" : "+x"(v));
 #elif defined(__aarch64__) || defined(__arm__)
-    __asm__("" : "+w"(v));
+        __asm__("" : "+w"(v));
 #elif defined(__powerpc64__) || defined(__s390x__)
-    __asm__("" : "+v"(v));
+        __asm__("" : "+v"(v));
 #endif
+    }
     return v;
 }
 
